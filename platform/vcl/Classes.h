@@ -1,0 +1,55 @@
+// The class library's object model: objects, owned components, events, and the
+// string list.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+// A component has a name (as its form description knows it) and an owner. The
+// owner holds it by value and knows it by name (FindComponent); a component
+// leaves its owner's list when it is destroyed.
+class TComponent : public TObject {
+ public:
+  TComponent(TComponent* owner, std::string name);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  // The owned components in the order they were created.
+  const std::vector<TComponent*>& Components() const { return components_; }
+  // The owned component of that name (case-insensitive, a to z), or nullptr.
+  TComponent* FindComponent(const std::string& name) const;
+
+ private:
+  TComponent* owner_;
+  std::string name_;
+  std::vector<TComponent*> components_;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+// An ordered list of 8-bit text lines.
+class TStringList : public TObject {
+ public:
+  // Reads the file whole, opened read-only while others may read but not
+  // write it, and splits it into lines: the text ends at its first NUL byte;
+  // CR, LF and CR LF each end a line; a final line end adds no empty line.
+  // Raises EFOpenError("Cannot open file <path>") when it cannot be opened.
+  void LoadFromFile(const std::string& path);
+  // Replaces the lines with those of `text`, split by the same rules.
+  void SetText(const std::string& text);
+  int Count() const { return static_cast<int>(lines_.size()); }
+  const std::string& operator[](int index) const { return lines_.at(static_cast<size_t>(index)); }
+  void Add(std::string line) { lines_.push_back(std::move(line)); }
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::vector<std::string> lines_;
+};

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs everything Vorta's build, demo and tests need on a Debian 12 machine,
+# then creates the project's own Wine prefix once. Safe to run again.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export WINEPREFIX="${VORTA_WINEPREFIX:-$ROOT/build/wineprefix}"
+
+PACKAGES=(
+  cmake make g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
+  wine wine32:i386 wine64 libcups2:i386
+  xvfb x11-utils imagemagick xdotool
+  cups cups-client cups-bsd printer-driver-cups-pdf ghostscript poppler-utils
+  python3 python3-dbfread
+  googletest clang-format
+)
+
+missing_packages() {
+  local p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+
+need_i386() { ! dpkg --print-foreign-architectures | grep -qx i386; }
+
+MISSING="$(missing_packages | tr '\n' ' ')"
+if need_i386 || [ -n "${MISSING// /}" ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: these Debian packages are missing: $MISSING" >&2
+    need_i386 && echo "setup: the i386 architecture is not enabled (dpkg --add-architecture i386)" >&2
+    echo "setup: run this script as root (or with sudo) once to install them." >&2
+    exit 1
+  fi
+  need_i386 && dpkg --add-architecture i386
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  # shellcheck disable=SC2086
+  apt-get install -y -q --no-install-recommends $MISSING
+fi
+
+# The print queue the demo and tests use is started privately by tests/harness;
+# the machine's own cupsd is not needed and is left as it is.
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "setup: creating the Wine prefix $WINEPREFIX (once, about a minute)"
+  mkdir -p "$WINEPREFIX"
+  WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || true
+  WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+  wineserver -w || true
+fi
+echo "setup: done"
