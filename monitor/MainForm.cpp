@@ -1,10 +1,42 @@
-// PENDING: placeholder until the main form construction is built; every body raises.
+// The main form's construction: the settings of its non-visual components,
+// the bindings of its handlers, and the globals of the module. Placement and
+// texts come from the form description MAINFORM.
 #include "Main.h"
-#include "SysUtils.h"
 
-TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
-  throw Exception("PENDING: TMainForm::TMainForm is not built yet");
-}
+namespace {
+
+// The tray icon's callback message: the first user message number plus 100.
+constexpr UINT kTrayCallbackMessage = WM_USER + 100;
+
+}  // namespace
+
 TMainForm* MainForm = nullptr;
 HWND MainWindowHandle = nullptr;
 const char* const KelmarCaption = "Модуль печати для \"Kelmar\"";
+
+TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
+  frReport.InitialZoom = pzDefault;
+  frReport.PreviewButtons = pbZoom | pbPrint | pbExit;
+  frReport.ShowProgress = false;
+  frDBDataSet.DataSource = &DataSource;
+  DataSource.DataSet = &DbfTable;
+
+  OnCreate = [this](TObject* sender) { FormCreate(sender); };
+  OnActivate = [this](TObject* sender) { FormActivate(sender); };
+  OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+  bbExit.OnClick = [this](TObject* sender) { bbExitClick(sender); };
+  N2.OnClick = [this](TObject* sender) { N2Click(sender); };
+  bbGoTray.OnClick = [this](TObject* sender) { bbGoTrayClick(sender); };
+  BindMessage(WM_QUERYENDSESSION, [this](TMessage& message) { OSExit(message); });
+  BindMessage(kTrayCallbackMessage, [this](TMessage& message) { SysCommand(message); });
+  // Arms the poll timer: enabled, 1000 milliseconds, from here on.
+  Timer.SetOnTimer([this](TObject* sender) { TimerTimer(sender); });
+  SpeedButton1.OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
+  frReport.OnGetValue = [this](const std::string& name, Variant& value) {
+    frReportGetValue(name, value);
+  };
+  bbSet.OnClick = [this](TObject* sender) { bbSetClick(sender); };
+  bbHelp.OnClick = [this](TObject* sender) { bbHelpClick(sender); };
+
+  ReadLayout();
+}

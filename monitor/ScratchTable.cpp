@@ -1,17 +1,60 @@
-// PENDING: placeholder until scratch table filling is built; every body raises.
+// Filling the scratch table from the input report file.
+#include "Classes.h"
 #include "Main.h"
+#include "MakeDBF.h"
 #include "SysUtils.h"
 
-bool TMainForm::FillTable(int& MaxWidth) {
-  MaxWidth = 0;
-  throw Exception("PENDING: TMainForm::FillTable is not built yet");
+std::string OemToAnsiString(const std::string& text) {
+  std::string result(text.size(), '\0');
+  if (!text.empty()) {
+    // The buffer form converts every byte, NULs included, and never reads or
+    // writes past the two texts.
+    OemToCharBuffA(text.data(), &result[0], static_cast<DWORD>(text.size()));
+  }
+  return result;
 }
 
 bool TMainForm::CreateScratchTable() {
-  throw Exception("PENDING: TMainForm::CreateScratchTable is not built yet");
+  tCreateDBF definition;
+  definition.AddField("S", 'c', 254, 0);
+  definition.FileName = IncludeTrailingBackslash(ApplicationFolder()) + "vorta.dat";
+  return definition.WriteFile();
 }
 
-std::string OemToAnsiString(const std::string& text) {
-  (void)text;
-  throw Exception("PENDING: OemToAnsiString is not built yet");
+bool TMainForm::FillTable(int& MaxWidth) {
+  MaxWidth = 0;
+  TStringList lines;
+  // Raises before the scratch table is touched when the report is still
+  // being written or has gone.
+  lines.LoadFromFile(InputPath + InputFile);
+
+  DbfTable.Close();
+  // Whether the job goes on depends only on the table opening below.
+  CreateScratchTable();
+  try {
+    DbfTable.Open();
+  } catch (const Exception&) {
+    // The job reports a table that did not open; the reason goes no further.
+  }
+  if (!DbfTable.Active()) {
+    return false;
+  }
+
+  const int count = lines.Count();
+  for (int i = 0; i < count; ++i) {
+    const std::string& line = lines[i];
+    if (Pos("\x0C", line) > 0) {
+      continue;
+    }
+    if (static_cast<int>(line.size()) > MaxWidth) {
+      MaxWidth = static_cast<int>(line.size());
+    }
+    if (Trim(line).empty()) {
+      continue;
+    }
+    DbfTable.Append();
+    DbfTable.FieldByName("S").SetAsString(OemToAnsiString(line));
+    DbfTable.Post();
+  }
+  return DbfTable.Active();
 }

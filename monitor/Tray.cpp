@@ -1,28 +1,82 @@
-// PENDING: placeholder until the tray icon is built; every body raises.
-#include "Main.h"
-#include "SysUtils.h"
+// The tray icon and the handlers that move the program in and out of the
+// tray. The poll timer follows the icon: on when it is added, off when it is
+// removed, switched before the shell is asked.
+#include <windows.h>
 
-bool TMainForm::SetTrayIcon(HWND Window, UINT Identifier, UINT CallbackMessage, const std::string& Tip, bool Add) {
-  (void)Window; (void)Identifier; (void)CallbackMessage; (void)Tip; (void)Add;
-  throw Exception("PENDING: TMainForm::SetTrayIcon is not built yet");
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "Main.h"
+
+namespace {
+
+const UINT TrayIconId = 1224;
+const UINT TrayCallbackMessage = WM_USER + 100;
+
+// The first form of NOTIFYICONDATAA, the one every version of the shell
+// takes: 88 bytes.
+const DWORD NotifyIconDataV1Size = 88;
+static_assert(NotifyIconDataV1Size <= sizeof(NOTIFYICONDATAA), "record fits the shell's");
+const size_t TipCapacity = 64;
+
+}  // namespace
+
+bool TMainForm::SetTrayIcon(HWND Window, UINT Identifier, UINT CallbackMessage,
+                            const std::string& Tip, bool Add) {
+  HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof(data));
+  data.cbSize = NotifyIconDataV1Size;
+  data.hWnd = Window;
+  data.uID = Identifier;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = CallbackMessage;
+  data.hIcon = icon;
+  const size_t tipLength = Tip.size() < TipCapacity - 1 ? Tip.size() : TipCapacity - 1;
+  std::memcpy(data.szTip, Tip.data(), tipLength);
+  data.szTip[tipLength] = '\0';
+
+  Timer.SetEnabled(Add);
+  return Shell_NotifyIconA(Add ? NIM_ADD : NIM_DELETE, &data) != 0;
 }
 
-void TMainForm::bbGoTrayClick(TObject* Sender) {
-  (void)Sender;
-  throw Exception("PENDING: TMainForm::bbGoTrayClick is not built yet");
+void TMainForm::bbGoTrayClick(TObject* /*Sender*/) {
+  // Each step runs whatever the one before gave: the windows are hidden even
+  // when the shell refused the icon.
+  SetTrayIcon(MainWindowHandle, TrayIconId, TrayCallbackMessage, KelmarCaption, true);
+  Application->Minimize();
+  ShowWindow(MainWindowHandle, SW_HIDE);
+  ShowWindow(Application->Handle(), SW_HIDE);
 }
 
 void TMainForm::SysCommand(TMessage& Message) {
-  (void)Message;
-  throw Exception("PENDING: TMainForm::SysCommand is not built yet");
+  DefaultHandler(Message);
+  switch (Message.LParam) {
+    case WM_LBUTTONDOWN:
+      SetForegroundWindow(MainWindowHandle);
+      ShowWindow(MainWindowHandle, SW_RESTORE);
+      ShowWindow(Application->Handle(), SW_SHOW);
+      SetTrayIcon(MainWindowHandle, TrayIconId, TrayCallbackMessage, KelmarCaption, false);
+      break;
+    case WM_RBUTTONDOWN: {
+      SetForegroundWindow(MainWindowHandle);
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      PopupMenu.Popup(cursor.x, cursor.y);
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void TMainForm::OSExit(TMessage& Message) {
-  (void)Message;
-  throw Exception("PENDING: TMainForm::OSExit is not built yet");
+  DefaultHandler(Message);
+  SetTrayIcon(MainWindowHandle, TrayIconId, TrayCallbackMessage, KelmarCaption, false);
 }
 
-void TMainForm::FormClose(TObject* Sender, TCloseAction& Action) {
-  (void)Sender; (void)Action;
-  throw Exception("PENDING: TMainForm::FormClose is not built yet");
+void TMainForm::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
+  SetTrayIcon(MainWindowHandle, TrayIconId, TrayCallbackMessage, KelmarCaption, false);
 }

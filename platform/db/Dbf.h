@@ -1,4 +1,10 @@
 // TDbf: a dBase III table file opened by folder and table name.
+//
+// The file is held open, for reading and writing and without denying others
+// either, from Open to Close. Records are counted from the file's length and
+// appended after the last one. Character fields hold OEM text in the file and
+// ANSI text in the program (see TDbfField). Every failure raises
+// EDatabaseError naming the file.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +16,7 @@
 class TDbf : public TDataSet {
  public:
   TDbf(TComponent* owner, std::string name);
+  // Closes the table as Close does; a failure to write goes unreported.
   ~TDbf() override;
 
   const std::string& FilePath() const { return file_path_; }
@@ -17,19 +24,39 @@ class TDbf : public TDataSet {
   const std::string& TableName() const { return table_name_; }
   void SetTableName(std::string name) { table_name_ = std::move(name); }
 
+  // Opens FilePath\TableName, which must exist and be a dBase III table
+  // without memo or index file in the OEM code page, and stands on the first
+  // record. Does nothing when open already; on any failure the table stays
+  // closed.
   void Open() override;
+  // Sets the header's date (today) and record count, writes one end-of-file
+  // byte 0x1A right after the last record and releases the file; a record
+  // being appended and not posted is dropped. Does nothing when closed. The
+  // table is closed afterwards even when a write failed.
   void Close() override;
   bool Active() const override;
+  // The walk from the first record to the last: after Next on the last
+  // record, or on an empty table, Eof is true and the current record stays.
+  // Both post a record being appended first.
   void First() override;
   void Next() override;
+  // True when closed.
   bool Eof() const override;
+  // The records in the file; 0 when closed.
   int RecordCount() const override;
   TField& FieldByName(const std::string& name) override;
 
+  // Starts a new record, every byte a blank, posting one being appended.
   void Append();
+  // Writes the appended record after the last one and sets the header's
+  // record count and date (today); it is then the current record.
   void Post();
 
  private:
+  std::string TablePath() const;
+  void CheckActive() const;
+  void PostPendingRecord();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string file_path_;

@@ -12,11 +12,14 @@ class TIniFile : public TObject {
   const std::string& FileName() const { return path_; }
 
   // The value (at most 2047 bytes) or `def` when the key or section is missing.
-  std::string ReadString(const std::string& section, const std::string& key,
+  std::string ReadString(const std::string& section,
+                         const std::string& key,
                          const std::string& def) const;
   // The value read as a string (default empty) and converted by StrToIntDef.
   int ReadInteger(const std::string& section, const std::string& key, int def) const;
-  // Raises Exception when the profile function reports a failure.
+  // Replaces the key's value, adding the key and the section when missing and
+  // creating the file when there is none. Raises Exception("Unable to write
+  // to <path>") when the profile function reports a failure.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
  private:

@@ -1,6 +1,8 @@
 // TTimer: a Windows timer delivered as window messages of the creating thread,
 // so ticks arrive through every message loop (the main loop, modal dialogs,
-// message boxes, menus, ProcessMessages).
+// message boxes, menus, ProcessMessages). A failure that escapes OnTimer is
+// shown by the application's default exception handler; the timer keeps its
+// state and goes on ticking.
 #pragma once
 
 #include "Classes.h"
@@ -21,13 +23,19 @@ class TTimer : public TComponent {
   // is raised.
   void SetEnabled(bool value);
   void SetInterval(unsigned value);
+  // Always counts as a change.
   void SetOnTimer(TNotifyEvent handler);
 
  private:
+  friend struct TimerWindow;
   void UpdateTimer();
+  void Tick();
 
   bool enabled_ = true;
   unsigned interval_ = 1000;
   TNotifyEvent on_timer_;
-  void* window_ = nullptr;  // the hidden window that receives WM_TIMER
+  bool running_ = false;
+  // The hidden message-only window that receives WM_TIMER, made when the
+  // timer first starts; such a window needs no display.
+  void* window_ = nullptr;
 };

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Times one print job on Kelmar-like reports of 1 MB and 10 MB: FillTable,
+# prepare, print (to the session's private print queue) and the queue's own
+# work until the job's PDF is there, with the job's peak memory. Figures
+# only: nothing here passes or fails.
+#
+#   bench/run.sh [SIZE_MB ...]     (default: 1 10)
+# Needs a build with the test tools (VORTA_BUILD, default build/cmake).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${VORTA_BUILD:-$ROOT/build/cmake}"
+TOOL_DIR="$BUILD/tests/bin/bench"
+[ -x "$TOOL_DIR/bench_tool.exe" ] || cmake --build "$BUILD" --target bench_tool >/dev/null
+
+if [ -z "${VORTA_PRINT_OUT:-}" ]; then
+  exec "$ROOT/tests/harness/session.sh" "$0" "$@"
+fi
+SIZES=("$@")
+[ ${#SIZES[@]} -gt 0 ] || SIZES=(1 10)
+WORK="$(mktemp -d /tmp/vorta-bench.XXXXXX)"
+trap 'rm -rf "$WORK"' EXIT
+
+for mb in "${SIZES[@]}"; do
+  python3 - "$WORK/REPORT.PRN" "$mb" <<'PY'
+import sys
+path, mb = sys.argv[1], float(sys.argv[2])
+names = ["Мука пшеничная в/с", "Сахар-песок", "Масло подсолнечное", "Крупа гречневая"]
+out, size, row = [], 0, 0
+while size < mb * 1048576:
+    if row % 60 == 0:
+        line = "\f" if row else ""
+        line += "Ведомость остатков товаров на складе, лист %d" % (row // 60 + 1)
+    else:
+        line = "║ %6d │ %-40s │ %12d │ %12.2f │ %14.2f ║" % (row, names[row % 4], row * 7, row * 1.5, row * 10.5)
+        line += " " * (136 - len(line))
+    data = (line + "\r\n").encode("cp866")
+    out.append(data)
+    size += len(data)
+    row += 1
+open(path, "wb").write(b"".join(out))
+PY
+  bytes=$(stat -c %s "$WORK/REPORT.PRN")
+  before=$(ls "$VORTA_PRINT_OUT" | grep -c '\.pdf$' || true)
+  echo "== report of $bytes bytes"
+  start=$(date +%s.%N)
+  "$ROOT/tests/harness/wine-run" "$TOOL_DIR/bench_tool.exe" "Z:${WORK//\//\\}" REPORT.PRN |
+    sed 's/^/   /'
+  job_end=$(date +%s.%N)
+  while [ -n "$(lpstat -o 2>/dev/null)" ]; do sleep 0.2; done
+  queue_end=$(date +%s.%N)
+  pdf=$(ls -t "$VORTA_PRINT_OUT"/*.pdf | head -1)
+  printf '   job process %.1f s, queue to PDF %.1f s more; PS %s MB, PDF %s MB, %s pages\n' \
+    "$(echo "$job_end - $start" | bc)" "$(echo "$queue_end - $job_end" | bc)" \
+    "$(( $(stat -c %s "${pdf%.pdf}.ps") / 1048576 ))" "$(( $(stat -c %s "$pdf") / 1048576 ))" \
+    "$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')"
+done
+echo "   (columns: phase, seconds, peak working set MB, peak commit MB)"

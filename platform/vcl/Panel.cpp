@@ -1,0 +1,126 @@
+// The panel: a window of its own class that paints its edge and caption.
+#include "Controls.h"
+#include "Drawing.h"
+#include "Guarded.h"
+#include "SysUtils.h"
+
+namespace {
+
+const char kWindowClass[] = "TPanel";
+
+TPanelBevel ReadBevel(const vcl::LayoutValue& value) {
+  const std::string& bevel = value.AsIdentifier();
+  if (bevel == "bvNone") {
+    return bvNone;
+  }
+  if (bevel == "bvLowered") {
+    return bvLowered;
+  }
+  if (bevel == "bvRaised") {
+    return bvRaised;
+  }
+  throw Exception("unknown bevel " + bevel);
+}
+
+}  // namespace
+
+class TPanelWindow {
+ public:
+  static void Register() {
+    static const ATOM atom = [] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = Procedure;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+      wc.lpszClassName = kWindowClass;
+      return RegisterClassA(&wc);
+    }();
+    (void)atom;  // a failed registration shows in CreateWindowExA's result
+  }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == WM_NCCREATE) {
+      SetWindowLongPtrA(
+          window, GWLP_USERDATA,
+          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams));
+    }
+    // The control that MakeWindow passed when it created the window.
+    auto* control = reinterpret_cast<TControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* panel = static_cast<TPanel*>(control);
+    if (!panel || msg == WM_NCDESTROY) {
+      return DefWindowProcA(window, msg, wparam, lparam);
+    }
+    LRESULT result = 0;
+    vcl::RunGuarded([&] { result = Handle(*panel, window, msg, wparam, lparam); });
+    return result;
+  }
+
+  static LRESULT Handle(TPanel& panel, HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+      case WM_PAINT:
+        Paint(panel, window);
+        return 0;
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_SETFONT:
+        panel.font_ = reinterpret_cast<HFONT>(wparam);
+        return 0;
+      case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(panel.font_);
+      case WM_SETTEXT: {
+        const LRESULT result = DefWindowProcA(window, msg, wparam, lparam);
+        InvalidateRect(window, nullptr, TRUE);
+        return result;
+      }
+      default:
+        return DefWindowProcA(window, msg, wparam, lparam);
+    }
+  }
+
+  static UINT EdgeOf(TPanelBevel bevel, bool outer) {
+    if (bevel == bvLowered) {
+      return outer ? BDR_SUNKENOUTER : BDR_SUNKENINNER;
+    }
+    return outer ? BDR_RAISEDOUTER : BDR_RAISEDINNER;
+  }
+
+  static void Paint(TPanel& panel, HWND window) {
+    vcl::PaintDc dc(window);
+    RECT area;
+    GetClientRect(window, &area);
+    vcl::FillSystemColor(dc.get(), area, COLOR_BTNFACE);
+    if (panel.bevel_outer_ != bvNone) {
+      DrawEdge(dc.get(), &area, EdgeOf(panel.bevel_outer_, true), BF_RECT | BF_ADJUST);
+    }
+    if (panel.bevel_inner_ != bvNone) {
+      DrawEdge(dc.get(), &area, EdgeOf(panel.bevel_inner_, false), BF_RECT | BF_ADJUST);
+    }
+    const UINT align = panel.alignment_ == taCenter         ? DT_CENTER
+                       : panel.alignment_ == taRightJustify ? DT_RIGHT
+                                                            : DT_LEFT;
+    vcl::Selected selected(dc.get(), panel.font_);
+    // The caption is shown as it is (a path may hold '&'), cut off at the edge.
+    vcl::DrawControlText(dc.get(), panel.Caption(), area,
+                         DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align,
+                         IsWindowEnabled(window) != FALSE);
+  }
+};
+
+bool TPanel::SetProperty(const std::string& name, const vcl::LayoutValue& value) {
+  if (name == "BevelOuter") {
+    bevel_outer_ = ReadBevel(value);
+  } else if (name == "BevelInner") {
+    bevel_inner_ = ReadBevel(value);
+  } else if (name == "Alignment") {
+    alignment_ = vcl::ReadAlignment(value);
+  } else {
+    return TControl::SetProperty(name, value);
+  }
+  return true;
+}
+
+void TPanel::CreateHandle(HWND parent, HFONT font) {
+  TPanelWindow::Register();
+  MakeWindow(parent, font, kWindowClass, 0);
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The part of the demo that runs inside the session (display and printer set).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+DEMO="$1"
+KEEP="$2"
+source "$ROOT/tests/harness/env.sh"
+
+echo "demo: starting Vorta from $DEMO/program (it goes to the tray)"
+(cd "$DEMO/program" && wine vorta.exe >/dev/null 2>&1 &)
+sleep 3
+
+echo "demo: Kelmar writes $DEMO/kelmar/REPORT.PRN"
+/usr/bin/python3 "$ROOT/tests/fixtures/kelmar_report.py" "$DEMO/kelmar/REPORT.PRN.tmp"
+mv "$DEMO/kelmar/REPORT.PRN.tmp" "$DEMO/kelmar/REPORT.PRN"
+
+for _ in $(seq 1 120); do
+  [ -e "$DEMO/kelmar/REPORT.PRN" ] || break
+  sleep 0.5
+done
+if [ -e "$DEMO/kelmar/REPORT.PRN" ]; then
+  echo "demo: the report was not taken up; see $DEMO/program/vorta.log" >&2
+  exit 1
+fi
+echo "demo: Vorta printed the report and deleted it"
+[ -s "$DEMO/program/vorta.log" ] && { echo "demo: vorta.log says:"; cat "$DEMO/program/vorta.log"; }
+
+if [ -n "${VORTA_PRINT_OUT:-}" ]; then
+  for _ in $(seq 1 60); do
+    ls "$VORTA_PRINT_OUT"/*.pdf >/dev/null 2>&1 && break
+    sleep 0.5
+  done
+  mkdir -p "$DEMO/printout"
+  cp "$VORTA_PRINT_OUT"/*.pdf "$DEMO/printout/" 2>/dev/null || true
+  echo "demo: the printout went to the private PDF printer: $(ls "$DEMO"/printout/*.pdf 2>/dev/null | tr '\n' ' ')"
+else
+  echo "demo: the printout went to the default printer: $(lpstat -d 2>/dev/null | sed 's/.*: //')"
+fi
+
+if [ "$KEEP" = 1 ]; then
+  echo "demo: Vorta keeps running; drop files as $DEMO/kelmar/REPORT.PRN. Press Enter to end it."
+  read -r _
+fi

@@ -1,0 +1,134 @@
+// The table-file definition and its header writer.
+#include "MakeDBF.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+char UpperLatin(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Closes the handle on every path; Close() reports whether closing worked.
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() { Close(); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+  bool Close() {
+    if (!IsOpen()) {
+      return false;
+    }
+    const bool closed = CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// Writes each piece in turn and remembers whether all of them went out whole.
+// Without an open file every piece counts as failed.
+class PieceWriter {
+ public:
+  explicit PieceWriter(const FileHandle& file) : file_(file), ok_(file.IsOpen()) {}
+
+  void Bytes(const void* data, DWORD size) {
+    DWORD written = 0;
+    if (!file_.IsOpen() || !::WriteFile(file_.Get(), data, size, &written, nullptr) ||
+        written != size) {
+      ok_ = false;
+    }
+  }
+  void Byte(std::uint8_t value) { Bytes(&value, 1); }
+  void Word(std::uint16_t value) {
+    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value),
+                                   static_cast<std::uint8_t>(value >> 8)};
+    Bytes(bytes, sizeof bytes);
+  }
+  void DoubleWord(std::uint32_t value) {
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    Bytes(bytes, sizeof bytes);
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  const FileHandle& file_;
+  bool ok_;
+};
+
+}  // namespace
+
+void tCreateDBF::AddField(const std::string& name,
+                          char fieldType,
+                          std::uint8_t length,
+                          std::uint8_t decimals) {
+  const char type = UpperLatin(fieldType);
+  if (type != 'C' && type != 'N' && type != 'L' && type != 'D') {
+    return;
+  }
+  tDBFSubRec field;
+  // No caller passes a longer name; cutting it keeps the descriptor's width.
+  const std::size_t kept = std::min(name.size(), sizeof field.Name);
+  for (std::size_t i = 0; i < kept; ++i) {
+    field.Name[i] = static_cast<std::uint8_t>(UpperLatin(name[i]));
+  }
+  field.FieldType = type;
+  field.Length = type == 'D' ? 8 : length;
+  field.Decimals = type == 'N' ? decimals : 0;
+  Fields.push_back(field);
+}
+
+void tCreateDBF::CalcLayout() {
+  std::uint32_t sum = 0;
+  for (tDBFSubRec& field : Fields) {
+    field.Displacement = sum + 1;
+    sum += field.Length;
+  }
+  // Lengths past 16 bits would wrap into a header that describes another
+  // table; 0 marks the layout as not computable.
+  if (Fields.size() > MaxFields || sum > MaxTotalFieldLength) {
+    HeaderLength = 0;
+    RecordLength = 0;
+    return;
+  }
+  HeaderLength = static_cast<std::uint16_t>(32 * Fields.size() + 33);
+  RecordLength = static_cast<std::uint16_t>(sum + 1);
+}
+
+bool tCreateDBF::WriteFile() noexcept {
+  CalcLayout();
+  if (FileName.empty() || HeaderLength == 0) {
+    return false;
+  }
+  FileHandle file(CreateFileA(FileName.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  PieceWriter out(file);
+  out.Byte(Version);
+  out.Bytes(Date, sizeof Date);
+  out.DoubleWord(RecordCount);
+  out.Word(HeaderLength);
+  out.Word(RecordLength);
+  out.Bytes(Reserved, sizeof Reserved);
+  for (const tDBFSubRec& field : Fields) {
+    out.Bytes(field.Name, sizeof field.Name);
+    out.Byte(static_cast<std::uint8_t>(field.FieldType));
+    out.DoubleWord(field.Displacement);
+    out.Byte(field.Length);
+    out.Byte(field.Decimals);
+    out.Bytes(field.Reserved, sizeof field.Reserved);
+  }
+  out.Byte(0x0D);
+  const bool closed = file.Close();
+  return out.Ok() && closed;
+}

@@ -1,0 +1,188 @@
+// The main window as the user sees it when it is shown: its frame, the
+// placement, texts and look of every control, read back through Windows, and
+// a screenshot kept for a person to look at.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "GuiTestSupport.h"
+#include "Main.h"
+#include "SysUtils.h"
+
+using gui_test::ChildRect;
+using gui_test::ClassOf;
+using gui_test::TextOf;
+
+namespace {
+
+// The main form, shown and active, kept from going to the tray so that it
+// stays on the screen.
+class ShownMainForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = new TMainForm(&application_);
+    form_->SetCaption(KelmarCaption);
+    form_->OnActivate = [this](TObject*) { ++activations_; };
+    form_->Show();
+    ASSERT_TRUE(gui_test::PumpUntil([this] { return activations_ > 0; }))
+        << "the form was never activated";
+    window_ = form_->Handle();
+    UpdateWindow(window_);
+  }
+  void TearDown() override { delete form_; }
+
+  HWND Control(const TControl& control) const { return control.Handle(); }
+
+  COLORREF PixelAt(int x, int y) const {
+    HDC dc = GetDC(window_);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(window_, dc);
+    return colour;
+  }
+
+  TApplication application_;
+  TMainForm* form_ = nullptr;
+  HWND window_ = nullptr;
+  int activations_ = 0;
+};
+
+struct Placement {
+  const char* name;
+  const char* window_class;
+  RECT rect;  // left, top, right, bottom in the client area
+  const char* text;
+};
+
+std::string Describe(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+}  // namespace
+
+TEST_F(ShownMainForm, FrameIsSingleWithSystemMenuOnlyAndCentred) {
+  const LONG style = GetWindowLongA(window_, GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_FALSE(style & WS_THICKFRAME) << "not resizable";
+  EXPECT_FALSE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+
+  RECT client;
+  GetClientRect(window_, &client);
+  EXPECT_EQ(client.right, 279);
+  EXPECT_EQ(client.bottom, 143);
+
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+  EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+
+  EXPECT_EQ(TextOf(window_), KelmarCaption);
+  EXPECT_EQ(GetWindow(window_, GW_OWNER), application_.Handle())
+      << "the application window owns the form and carries the task-bar button";
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), PixelAt(200, 140)) << "button-face background";
+}
+
+TEST_F(ShownMainForm, ControlsSitWhereTheLayoutPutsThemWithTheirTexts) {
+  const Placement placements[] = {
+      {"bbHelp", "Button", {112, 8, 273, 33}, "Справка"},
+      {"bbSet", "Button", {112, 40, 273, 65}, "Настройка"},
+      {"bbGoTray", "Button", {112, 72, 273, 97}, "Свернуть"},
+      {"bbExit", "Button", {112, 112, 273, 137}, "Выход"},
+      {"SpeedButton1", "TSpeedButton", {16, 16, 33, 33}, ""},
+      {"Label6", "Static", {12, 56, 101, 69}, "Vorta v1.0"},
+      {"Label8", "Static", {12, 72, 101, 85}, "от 18.12.2026"},
+      {"Label9", "Static", {12, 88, 101, 101}, "Модуль печати"},
+      {"Label10", "Static", {12, 104, 101, 117}, "для Kelmar"},
+      {"Label11", "Static", {12, 120, 101, 133}, "(c) 2026"},
+  };
+  for (const Placement& p : placements) {
+    SCOPED_TRACE(p.name);
+    auto* control = dynamic_cast<TControl*>(form_->FindComponent(p.name));
+    ASSERT_NE(control, nullptr);
+    HWND child = Control(*control);
+    ASSERT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetParent(child), window_);
+    EXPECT_EQ(ClassOf(child), p.window_class);
+    EXPECT_EQ(Describe(ChildRect(child)), Describe(p.rect));
+    EXPECT_EQ(TextOf(child), p.text);
+    EXPECT_TRUE(IsWindowVisible(child));
+    if (std::string(p.window_class) == "Static") {
+      EXPECT_EQ(GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK, SS_CENTER) << "text centred";
+      const auto font = reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0));
+      LOGFONTA face{};
+      ASSERT_TRUE(GetObjectA(font, sizeof face, &face));
+      EXPECT_STREQ(face.lfFaceName, "MS Sans Serif");
+      EXPECT_EQ(face.lfHeight, -11) << "8 points at 96 dpi";
+      EXPECT_EQ(face.lfWeight >= FW_BOLD, std::string(p.name) == "Label6") << "only Label6 bold";
+    }
+  }
+}
+
+TEST_F(ShownMainForm, TabOrderAndFocus) {
+  EXPECT_EQ(GetFocus(), Control(form_->bbGoTray)) << "the active control has the focus";
+  const TControl* order[] = {&form_->bbHelp, &form_->bbSet, &form_->bbGoTray, &form_->bbExit,
+                             &form_->bbHelp};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) {
+    EXPECT_EQ(GetNextDlgTabItem(window_, Control(*order[i]), FALSE), Control(*order[i + 1]))
+        << "after " << order[i]->Name();
+  }
+}
+
+TEST_F(ShownMainForm, SpeedButtonIsFlatDisabledAndCannotBeClicked) {
+  HWND button = Control(form_->SpeedButton1);
+  EXPECT_FALSE(IsWindowEnabled(button));
+  int clicks = 0;
+  form_->SpeedButton1.OnClick = [&clicks](TObject*) { ++clicks; };
+  HWND focus = GetFocus();
+  gui_test::ClickAt(button, 8, 8);
+  gui_test::PumpFor(300);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(GetFocus(), focus);
+  // Flat and with nothing to show: only the face colour, no edge.
+  for (POINT p : {POINT{16, 16}, POINT{32, 32}, POINT{24, 24}, POINT{16, 32}}) {
+    EXPECT_EQ(PixelAt(p.x, p.y), GetSysColor(COLOR_BTNFACE)) << p.x << "," << p.y;
+  }
+}
+
+TEST_F(ShownMainForm, BevelsAndIconAreDrawn) {
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  struct Sample {
+    int x, y;
+    COLORREF colour;
+    const char* what;
+  };
+  const Sample samples[] = {
+      {50, 8, shadow, "Bevel1 top"},
+      {8, 70, shadow, "Bevel1 left"},
+      {50, 136, highlight, "Bevel1 bottom"},
+      {104, 70, highlight, "Bevel1 right"},
+      {50, 9, face, "inside Bevel1"},
+      {190, 104, shadow, "Bevel2 line"},
+      {190, 105, highlight, "Bevel2 line, lower half"},
+      {190, 107, face, "below Bevel2's line"},
+      {39, 18, face, "Image1's transparent corner"},
+      {39 + 4, 18 + 15, RGB(168, 168, 176), "Image1: the printer's body"},
+      {39 + 25, 18 + 13, RGB(0, 200, 64), "Image1: the printer's lamp"},
+  };
+  for (const Sample& s : samples) {
+    EXPECT_EQ(PixelAt(s.x, s.y), s.colour) << s.what << " at " << s.x << "," << s.y;
+  }
+}
+
+TEST_F(ShownMainForm, ScreenshotIsKept) {
+  if (!std::getenv("VORTA_ARTIFACTS")) {
+    GTEST_SKIP() << "VORTA_ARTIFACTS names no folder for the screenshot";
+  }
+  const std::string shot = gui_test::TakeScreenshot("mainform");
+  ASSERT_NE(shot, "") << "no screenshot";
+  std::ifstream png("Z:" + shot, std::ios::binary | std::ios::ate);
+  EXPECT_GT(png.tellg(), 1000) << "an empty screen would compress to almost nothing";
+}

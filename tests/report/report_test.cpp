@@ -1,0 +1,288 @@
+// Preparing reports for the real default printer (the session's print queue):
+// font fitting, lines that stay whole on the page, pagination and variables.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Layout.h"
+#include "Printer.h"
+#include "ReportRig.h"
+
+namespace {
+
+// A Kelmar-like line of exactly `width` bytes, Cyrillic included.
+std::string KelmarLine(int width, int row) {
+  std::string line = "|" + std::to_string(row) + " Мука пшеничная в/с ";
+  while (static_cast<int>(line.size()) < width - 1) {
+    line += static_cast<char>('0' + line.size() % 10);
+  }
+  return line.substr(0, static_cast<size_t>(width - 1)) + "|";
+}
+
+std::vector<std::string> KelmarReport(int width, int rows) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < rows; ++i) {
+    lines.push_back(KelmarLine(width, i));
+  }
+  return lines;
+}
+
+std::string LineText(const PreparedReport& r, size_t i) {
+  return r.text.substr(r.lines[i].offset, r.lines[i].length);
+}
+
+// All the lines of a page, top to bottom.
+std::vector<std::string> PageText(const PreparedReport& r, int page) {
+  size_t first = 0, last = 0;
+  r.PageLines(page, first, last);
+  std::vector<std::string> lines;
+  for (size_t i = first; i < last; ++i) {
+    lines.push_back(LineText(r, i));
+  }
+  return lines;
+}
+
+// Measures text on the default printer as the report prints it.
+class PrinterRuler {
+ public:
+  explicit PrinterRuler(const ReportTemplate& t)
+      : setup_(ChoosePrinter("", t.paper, t.orientation)), ic_(CreatePrinterIC(setup_)) {}
+  int Width(const PreparedReport& r, const std::string& text, int height) {
+    GdiMeasurer m(ic_.get(), r.font_name);
+    m.SetFontHeight(height);
+    return m.Width(text.data(), static_cast<int>(text.size()));
+  }
+
+ private:
+  PrinterSetup setup_;
+  DcHandle ic_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int MmToDevice(double mm, int dpi) {
+  return static_cast<int>(std::floor(mm * dpi / 25.4 + 0.5));
+}
+
+// Prepares `rows` with a shipped template and checks that every row is one
+// printed line that lies inside the printable area; returns the report.
+const PreparedReport& PrepareWhole(ReportRig& rig, const char* shipped) {
+  rig.report.LoadFromFile(ApplicationFolder() + shipped);
+  EXPECT_TRUE(rig.report.PrepareReport());
+  const PreparedReport* r = rig.report.Prepared();
+  EXPECT_NE(r, nullptr);
+  return *r;
+}
+
+}  // namespace
+
+TEST(ReportLayout, LandscapeFontIsTheLargestThatFitsTheWidestLine) {
+  const ReportTemplate t = ParseTemplate(ReadFile(ApplicationFolder() + "vorta_h.frf"));
+  PrinterRuler ruler(t);
+  int heights[2] = {};
+  const int widths[2] = {136, 254};
+  for (int k = 0; k < 2; ++k) {
+    std::vector<std::string> rows = KelmarReport(widths[k] - 20, 30);
+    rows[7] = KelmarLine(widths[k], 7);
+    ReportRig rig(rows);
+    const PreparedReport& r = PrepareWhole(rig, "vorta_h.frf");
+    const PageMetrics& m = r.metrics;
+    ASSERT_GT(m.paper_width, m.paper_height) << "landscape paper";
+    ASSERT_EQ(r.lines.size(), rows.size()) << widths[k] << " columns: no line is continued";
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+      EXPECT_EQ(LineText(r, i), rows[i]);
+      EXPECT_GE(r.left, m.printable_left);
+      EXPECT_LE(r.left + ruler.Width(r, rows[i], r.font_height),
+                m.printable_left + m.printable_width)
+          << widths[k] << " columns, line " << i << " runs off the printable area";
+    }
+    const int margin_right = m.paper_width - MmToDevice(t.margins.right, m.dpi_x);
+    EXPECT_LE(r.left + ruler.Width(r, rows[7], r.font_height), margin_right);
+    EXPECT_GT(r.left + ruler.Width(r, rows[7], r.font_height + 1), margin_right)
+        << widths[k] << " columns: one size larger would still fit";
+    heights[k] = r.font_height;
+  }
+  EXPECT_GT(heights[0], heights[1]) << "136 columns print larger than 254";
+}
+
+TEST(ReportLayout, PortraitPrintsNinetyFourColumnsWhole) {
+  const std::vector<std::string> rows = KelmarReport(94, 10);
+  ReportRig rig(rows);
+  const PreparedReport& r = PrepareWhole(rig, "vorta_v.frf");
+  const PageMetrics& m = r.metrics;
+  ASSERT_LT(m.paper_width, m.paper_height) << "portrait paper";
+  ASSERT_EQ(r.lines.size(), rows.size());
+  PrinterRuler ruler(ParseTemplate(ReadFile(ApplicationFolder() + "vorta_v.frf")));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(LineText(r, i), rows[i]);
+    EXPECT_LE(r.left + ruler.Width(r, rows[i], r.font_height),
+              m.printable_left + m.printable_width);
+  }
+}
+
+TEST(ReportLayout, LineTooWideForThePageContinuesOnTheNextLine) {
+  const std::string wide = KelmarLine(300, 1);
+  ReportRig rig({"before", wide, "after"});
+  const PreparedReport& r = PrepareWhole(rig, "vorta_v.frf");
+  ASSERT_GT(r.lines.size(), 3u);
+  std::string joined;
+  for (size_t i = 1; i + 1 < r.lines.size(); ++i) {
+    joined += LineText(r, i);
+    EXPECT_GT(r.lines[i].top, r.lines[i - 1].top) << "continuations go below";
+  }
+  EXPECT_EQ(joined, wide) << "every character is printed, in order";
+  EXPECT_EQ(LineText(r, r.lines.size() - 1), "after");
+}
+
+TEST(ReportLayout, RecordsFillPagesInOrder) {
+  const std::vector<std::string> rows = KelmarReport(80, 200);
+  ReportRig rig(rows);
+  const PreparedReport& r = PrepareWhole(rig, "vorta_v.frf");
+  ASSERT_GE(r.PageCount(), 2);
+  std::vector<std::string> all;
+  for (int p = 0; p < r.PageCount(); ++p) {
+    const auto page = PageText(r, p);
+    EXPECT_FALSE(page.empty()) << "page " << p + 1;
+    all.insert(all.end(), page.begin(), page.end());
+    size_t first = 0, last = 0;
+    r.PageLines(p, first, last);
+    EXPECT_LE(r.lines[last - 1].top + r.line_height,
+              r.metrics.printable_top + r.metrics.printable_height);
+  }
+  EXPECT_EQ(all, rows);
+}
+
+TEST(ReportLayout, EmptyDataSetGivesOneEmptyPage) {
+  ReportRig rig({});
+  const PreparedReport& r = PrepareWhole(rig, "vorta_v.frf");
+  EXPECT_EQ(r.PageCount(), 1);
+  EXPECT_TRUE(r.lines.empty());
+}
+
+TEST(ReportLayout, MarginsNarrowerThanThePrinterCanPrintAreWidened) {
+  ReportRig rig({"x"});
+  rig.Load(TemplateText("margins = 0 0 0 0", "size = 10"));
+  ASSERT_TRUE(rig.report.PrepareReport());
+  const PreparedReport& r = *rig.report.Prepared();
+  EXPECT_EQ(r.left, r.metrics.printable_left);
+  EXPECT_EQ(r.lines.at(0).top, r.metrics.printable_top);
+}
+
+TEST(ReportLayout, FontTooLargeForThePageRaises) {
+  ReportRig rig({"x"});
+  rig.Load(TemplateText("paper = A5\nmargins = 10 100 10 100", "size = 72"));
+  EXPECT_THROW(rig.report.PrepareReport(), Exception);
+}
+
+TEST(ReportVariables, ProgramIsAskedForEveryVariableAndTheComponentAnswersTheRest) {
+  std::vector<std::string> rows = KelmarReport(30, 60);
+  rows[1] = "[PAGE] is no variable here";
+  ReportRig rig(rows);
+  rig.Load(TemplateText("paper = A5", "size = 12", "[DATA]|[data]|[Nope]|[page]",
+                        "[page-header]\nline = Page [PAGE] of [PAGES]\n"
+                        "[page-footer]\nline = [DATE]/[Time]\n"));
+  ASSERT_TRUE(rig.report.PrepareReport());
+  const PreparedReport& r = *rig.report.Prepared();
+  ASSERT_GE(r.PageCount(), 2);
+
+  const std::vector<std::string> per_record = {"DATA", "data", "Nope", "page"};
+  ASSERT_GE(rig.asked.size(), rows.size() * per_record.size());
+  for (size_t i = 0; i < rows.size() * per_record.size(); ++i) {
+    EXPECT_EQ(rig.asked[i], per_record[i % per_record.size()]) << "question " << i;
+  }
+  for (const char* name : {"PAGE", "PAGES", "DATE", "Time"}) {
+    EXPECT_NE(std::find(rig.asked.begin(), rig.asked.end(), name), rig.asked.end())
+        << "the program is asked for " << name << " too";
+  }
+
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char today[16];
+  wsprintfA(today, "%02u.%02u.%04u", now.wDay, now.wMonth, now.wYear);
+  size_t record = 0;
+  for (int p = 0; p < r.PageCount(); ++p) {
+    const auto page = PageText(r, p);
+    ASSERT_GE(page.size(), 3u);
+    EXPECT_EQ(page.front(), "Page " + std::to_string(p + 1) + " of " + std::to_string(r.PageCount()));
+    EXPECT_EQ(page.back().substr(0, 11), std::string(today) + "/");
+    EXPECT_EQ(page.back().size(), 19u) << "dd.mm.yyyy/hh:nn:ss";
+    for (size_t i = 1; i + 1 < page.size(); ++i, ++record) {
+      ASSERT_LT(record, rows.size()) << "one printed line per record";
+      EXPECT_EQ(page[i], rows[record] + "|||" + std::to_string(p + 1));
+    }
+  }
+  EXPECT_EQ(record, rows.size());
+}
+
+TEST(ReportVariables, AFieldFailureInTheProgramsAnswerEscapes) {
+  ReportRig rig({"a"});
+  rig.report.OnGetValue = [&](const std::string&, Variant& value) {
+    value = rig.data.FieldByName("T").AsString();
+  };
+  rig.report.LoadFromFile(ApplicationFolder() + "vorta_v.frf");
+  EXPECT_THROW(rig.report.PrepareReport(), EDatabaseError);
+}
+
+TEST(ReportPrint, PrintingNeedsAPreparedReport) {
+  ReportRig rig({"a"});
+  rig.report.LoadFromFile(ApplicationFolder() + "vorta_v.frf");
+  EXPECT_THROW(rig.report.PrintPreparedReport(1), Exception);
+}
+
+TEST(ReportVariables, PageDependentLineTooWideForThePageContinues) {
+  const std::string row(70, 'x');
+  ReportRig rig({row, row});
+  rig.Load(TemplateText("paper = A5", "size = 24", "[DATA]<[PAGE]>"));
+  ASSERT_TRUE(rig.report.PrepareReport());
+  const PreparedReport& r = *rig.report.Prepared();
+  std::string joined;
+  for (size_t i = 0; i < r.lines.size(); ++i) {
+    ASSERT_LE(r.lines[i].offset + r.lines[i].length, r.text.size()) << "line " << i;
+    joined += LineText(r, i);
+  }
+  EXPECT_EQ(joined, row + "<1>" + row + "<1>");
+}
+
+namespace {
+
+int g_delivered = 0;
+
+LRESULT CALLBACK CountingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_APP) {
+    ++g_delivered;
+    return 0;
+  }
+  return DefWindowProcA(w, msg, wp, lp);
+}
+
+}  // namespace
+
+TEST(ReportPrepare, WindowMessagesGoThroughAfterEachRecord) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = CountingProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ReportTestCounter";
+  RegisterClassA(&wc);
+  HWND counter = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 wc.hInstance, nullptr);
+  ASSERT_NE(counter, nullptr);
+  ReportRig rig(KelmarReport(20, 5));
+  std::vector<int> delivered_at;
+  rig.report.OnGetValue = [&](const std::string& name, Variant& value) {
+    delivered_at.push_back(g_delivered);
+    PostMessageA(counter, WM_APP, 0, 0);
+    value = rig.data.FieldByName(name == "DATA" ? "S" : name).AsString();
+  };
+  g_delivered = 0;
+  rig.report.LoadFromFile(ApplicationFolder() + "vorta_v.frf");
+  ASSERT_TRUE(rig.report.PrepareReport());
+  EXPECT_EQ(delivered_at, (std::vector<int>{0, 1, 2, 3, 4}))
+      << "the message posted at one record is handled before the next";
+  EXPECT_EQ(g_delivered, 5);
+  DestroyWindow(counter);
+}

@@ -1,0 +1,225 @@
+// Helpers for tests that drive real windows under Wine: pumping the message
+// loop for a bounded time, finding and reading the message boxes that the
+// program opens, and real mouse and keyboard input.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Forms.h"
+
+namespace gui_test {
+
+// Dispatches messages until `done` holds or `limit_ms` has passed; true when
+// `done` held.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD limit_ms = 5000) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    Application->ProcessMessages();
+    if (done()) {
+      return true;
+    }
+    if (GetTickCount() - start > limit_ms) {
+      return false;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+inline void PumpFor(DWORD ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+inline std::string TextOf(HWND window) {
+  char text[1024] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+inline std::string ClassOf(HWND window) {
+  char name[256] = "";
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+struct WindowSearch {
+  std::string class_name;
+  HWND found;
+};
+
+inline BOOL CALLBACK MatchOwnWindow(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowSearch*>(param);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+      ClassOf(window) == search->class_name) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible top-level window of this process with that class, or nullptr.
+inline HWND FindOwnWindow(const std::string& class_name) {
+  WindowSearch search{class_name, nullptr};
+  EnumWindows(MatchOwnWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// What a message box showed.
+struct BoxSeen {
+  bool found = false;
+  bool closed_by_others = false;  // the box went before the watcher read it
+  std::string caption;
+  std::string text;
+  HICON icon = nullptr;      // the icon shown, or nullptr
+  std::vector<int> buttons;  // the identifiers of the visible buttons (IDOK ...)
+};
+
+// Waits, on a thread of its own, for a message box (dialog class "#32770")
+// of this process to open within `limit_ms`, then `close_after_ms` later
+// reads what it shows and presses its first button, unless the box has gone
+// by then.
+class BoxWatcher {
+ public:
+  explicit BoxWatcher(DWORD limit_ms = 10000, DWORD close_after_ms = 100)
+      : thread_([this, limit_ms, close_after_ms] { Watch(limit_ms, close_after_ms); }) {}
+  ~BoxWatcher() { Cancel(); }
+  // Stops watching and joins.
+  void Cancel() {
+    stop_ = true;
+    if (thread_.joinable()) {
+      thread_.join();
+    }
+  }
+  // Joins the watcher; the caller's message loop must run until the box has
+  // gone (the box's own modal loop does that).
+  BoxSeen Seen() {
+    if (thread_.joinable()) {
+      thread_.join();
+    }
+    return seen_;
+  }
+
+ private:
+  void Watch(DWORD limit_ms, DWORD close_after_ms) {
+    const DWORD start = GetTickCount();
+    HWND box = nullptr;
+    while (!(box = FindOwnWindow("#32770"))) {
+      if (stop_ || GetTickCount() - start > limit_ms) {
+        return;
+      }
+      Sleep(20);
+    }
+    seen_.found = true;
+    const DWORD found = GetTickCount();
+    while (GetTickCount() - found < close_after_ms) {
+      if (stop_ || !IsWindow(box)) {
+        seen_.closed_by_others = true;
+        return;
+      }
+      Sleep(20);
+    }
+    seen_.caption = TextOf(box);
+    HWND first_button = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(child)) {
+        continue;
+      }
+      const std::string kind = ClassOf(child);
+      const LONG style = GetWindowLongA(child, GWL_STYLE);
+      if (kind == "Button") {
+        seen_.buttons.push_back(GetDlgCtrlID(child));
+        if (!first_button) {
+          first_button = child;
+        }
+      } else if (kind == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
+        seen_.icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+      } else if (kind == "Static") {
+        seen_.text = TextOf(child);
+      }
+    }
+    if (first_button) {
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(first_button), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(first_button));
+    } else {
+      PostMessageA(box, WM_CLOSE, 0, 0);
+    }
+  }
+
+  BoxSeen seen_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Real input, as the user gives it.
+inline void SendKey(WORD key) {
+  INPUT input[2] = {};
+  input[0].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = key;
+  input[1] = input[0];
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+// A left click at a point of a window's client area.
+inline void ClickAt(HWND window, int x, int y) {
+  POINT point{x, y};
+  ClientToScreen(window, &point);
+  SetCursorPos(point.x, point.y);
+  INPUT input[2] = {};
+  input[0].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].type = INPUT_MOUSE;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+// The rectangle of a child window in its parent's client coordinates.
+inline RECT ChildRect(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Takes a screenshot of the whole display into $VORTA_ARTIFACTS/<name>.png,
+// for a person to look at; returns the file's Linux path, or "" when
+// VORTA_ARTIFACTS is not set or no shot came within the limit. Messages are
+// dispatched meanwhile, so the windows keep painting.
+inline std::string TakeScreenshot(const std::string& name) {
+  const char* artifacts = std::getenv("VORTA_ARTIFACTS");
+  if (!artifacts) {
+    return "";
+  }
+  const std::string folder = artifacts;
+  const std::string shot = folder + "/" + name + ".png";
+  // The same file as Windows sees it: Wine's drive Z: is the Linux root.
+  const std::string shot_here = "Z:" + shot;
+  std::remove(shot_here.c_str());
+  // Wine starts Linux programs too; the shot is taken whole and then moved
+  // into place, so that it is complete once it is there.
+  std::string command = "/bin/sh -c \"mkdir -p '" + folder + "' && import -window root png:'" +
+                        shot + ".part' && mv '" + shot + ".part' '" + shot + "'\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return "";
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  const bool taken =
+      PumpUntil([&] { return std::ifstream(shot_here, std::ios::binary).good(); }, 30000);
+  return taken ? shot : "";
+}
+
+}  // namespace gui_test
