@@ -4,6 +4,7 @@
 // Output: one "phase seconds peak-working-set-MB peak-commit-MB" line per
 // phase. The templates, vorta.dat and vorta.log lie beside this program.
 #include <windows.h>
+// psapi.h builds on windows.h.
 #include <psapi.h>
 
 #include <cstdio>
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     form.DbfTable.SetFilePath(ApplicationFolder());
     form.DbfTable.SetTableName("vorta.dat");
     TMainFormTestAccess::SetInput(form, argv[1], argv[2]);
+    // The phases run by hand here: no tick may start a job in between.
+    form.Timer.SetEnabled(false);
     Report("start", Now());
 
     LARGE_INTEGER t = Now();
@@ -64,7 +67,8 @@ int main(int argc, char** argv) {
     Report("fill", t);
 
     t = Now();
-    form.frReport.LoadFromFile(ApplicationFolder() + (max_width > 94 ? "vorta_h.frf" : "vorta_v.frf"));
+    form.frReport.LoadFromFile(ApplicationFolder() +
+                               (max_width > 94 ? "vorta_h.frf" : "vorta_v.frf"));
     if (!form.frReport.PrepareReport()) {
       std::puts("not prepared");
       return 2;

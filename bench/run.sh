@@ -50,7 +50,7 @@ PY
   queue_end=$(date +%s.%N)
   pdf=$(ls -t "$VORTA_PRINT_OUT"/*.pdf | head -1)
   printf '   job process %.1f s, queue to PDF %.1f s more; PS %s MB, PDF %s MB, %s pages\n' \
-    "$(echo "$job_end - $start" | bc)" "$(echo "$queue_end - $job_end" | bc)" \
+    "$(awk "BEGIN {print $job_end - $start}")" "$(awk "BEGIN {print $queue_end - $job_end}")" \
     "$(( $(stat -c %s "${pdf%.pdf}.ps") / 1048576 ))" "$(( $(stat -c %s "$pdf") / 1048576 ))" \
     "$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')"
 done

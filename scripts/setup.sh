@@ -10,7 +10,7 @@ PACKAGES=(
   cmake make g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   wine wine32:i386 wine64 libcups2:i386
   xvfb x11-utils imagemagick xdotool
-  cups cups-client cups-bsd printer-driver-cups-pdf ghostscript poppler-utils
+  cups cups-client cups-bsd printer-driver-cups-pdf ghostscript poppler-utils fonts-dejavu-core
   python3 python3-dbfread
   googletest clang-format
 )

@@ -35,13 +35,17 @@ void BodyText::AddPageDependentLine(BandText pieces) {
 
 void PreparedReport::PageLines(int index, size_t& first, size_t& last) const {
   first = page_starts.at(static_cast<size_t>(index));
-  last = static_cast<size_t>(index) + 1 < page_starts.size() ? page_starts[index + 1] : lines.size();
+  last =
+      static_cast<size_t>(index) + 1 < page_starts.size() ? page_starts[index + 1] : lines.size();
 }
 
 class Layouter {
  public:
-  Layouter(const ReportTemplate& tpl, const PageMetrics& metrics, BodyText& body,
-           const PageVariableSource& hf, TextMeasurer& measurer)
+  Layouter(const ReportTemplate& tpl,
+           const PageMetrics& metrics,
+           BodyText& body,
+           const PageVariableSource& hf,
+           TextMeasurer& measurer)
       : tpl_(tpl), m_(metrics), body_(body), hf_(hf), measurer_(measurer) {}
 
   PreparedReport Run() {
@@ -226,7 +230,8 @@ class Layouter {
       const auto& e = body_.entries_[i];
       if (e.pieces < 0) {
         Wrap(body_.text_.data() + e.offset, e.length, [&](size_t start, size_t n) {
-          chunks_.push_back({static_cast<uint32_t>(e.offset + start), static_cast<uint32_t>(n), -1, 0});
+          chunks_.push_back(
+              {static_cast<uint32_t>(e.offset + start), static_cast<uint32_t>(n), -1, 0});
         });
       } else {
         const int parts = WrapCount(Estimate(body_.pieces_[e.pieces], false));
@@ -271,8 +276,8 @@ class Layouter {
     for (size_t i = 0; i < band.lines.size(); ++i) {
       const auto spans = Append(Resolve(band.lines[i], page, pages, true), counts[i]);
       for (size_t j = 0; j < spans.size(); ++j) {
-        r_.lines.push_back({spans[j].first, spans[j].second,
-                            top + static_cast<int>(j) * r_.line_height});
+        r_.lines.push_back(
+            {spans[j].first, spans[j].second, top + static_cast<int>(j) * r_.line_height});
       }
       top += counts[i] * r_.line_height;
     }
@@ -290,7 +295,10 @@ class Layouter {
   std::vector<std::pair<uint32_t, uint32_t>> pending_;
 };
 
-PreparedReport LayOut(const ReportTemplate& tpl, const PageMetrics& metrics, BodyText body,
-                      const PageVariableSource& header_footer_value, TextMeasurer& measurer) {
+PreparedReport LayOut(const ReportTemplate& tpl,
+                      const PageMetrics& metrics,
+                      BodyText body,
+                      const PageVariableSource& header_footer_value,
+                      TextMeasurer& measurer) {
   return Layouter(tpl, metrics, body, header_footer_value, measurer).Run();
 }

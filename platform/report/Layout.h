@@ -84,9 +84,11 @@ class LayoutError : public std::runtime_error {
 };
 
 // The value of a variable of the page header or footer on the given page.
-using PageVariableSource =
-    std::function<std::string(const std::string& name, int page, int pages)>;
+using PageVariableSource = std::function<std::string(const std::string& name, int page, int pages)>;
 
 // Raises LayoutError when the page has no room for a line.
-PreparedReport LayOut(const ReportTemplate& tpl, const PageMetrics& metrics, BodyText body,
-                      const PageVariableSource& header_footer_value, TextMeasurer& measurer);
+PreparedReport LayOut(const ReportTemplate& tpl,
+                      const PageMetrics& metrics,
+                      BodyText body,
+                      const PageVariableSource& header_footer_value,
+                      TextMeasurer& measurer);

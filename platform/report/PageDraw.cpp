@@ -3,7 +3,11 @@
 
 #include "GdiHandles.h"
 
-void DrawPage(HDC dc, HFONT font, const PreparedReport& report, int index, int origin_x,
+void DrawPage(HDC dc,
+              HFONT font,
+              const PreparedReport& report,
+              int index,
+              int origin_x,
               int origin_y) {
   SelectGuard select(dc, font);
   SetBkMode(dc, TRANSPARENT);

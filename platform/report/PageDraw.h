@@ -10,5 +10,9 @@
 // CreateReportFont), in the logical units of `dc`, which must be the
 // printer's device units; the paper's top left corner is at (origin_x,
 // origin_y).
-void DrawPage(HDC dc, HFONT font, const PreparedReport& report, int index, int origin_x,
+void DrawPage(HDC dc,
+              HFONT font,
+              const PreparedReport& report,
+              int index,
+              int origin_x,
               int origin_y);

@@ -34,7 +34,8 @@ const ZoomStep kZoomSteps[] = {{pzPageWidth, "Масштаб: по ширине"
 
 class Preview {
  public:
-  Preview(const PreparedReport& report, const PreviewOptions& options,
+  Preview(const PreparedReport& report,
+          const PreviewOptions& options,
           const std::function<void()>& print)
       : report_(report), options_(options), print_(print) {
     const TfrPreviewZoom zoom = options.zoom == pzDefault ? pzPageWidth : options.zoom;
@@ -184,8 +185,8 @@ void Preview::Run() {
   const int height = (work.bottom - work.top) * 9 / 10;
   frame_ = CreateWindowExA(0, kPreviewClass, kPreviewTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                            work.left + (work.right - work.left - width) / 2,
-                           work.top + (work.bottom - work.top - height) / 2, width, height,
-                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+                           work.top + (work.bottom - work.top - height) / 2, width, height, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!frame_) {
     throw Exception("Cannot create the preview window");
   }
@@ -224,15 +225,15 @@ void Preview::CreateChildren() {
   struct {
     int flag, id;
     const char* caption;
-  } const specs[] = {{pbZoom, kZoomId, kZoomSteps[zoom_step_].caption},
+  } const kinds[] = {{pbZoom, kZoomId, kZoomSteps[zoom_step_].caption},
                      {pbPrint, kPrintId, "Печать"},
                      {pbExit, kCloseId, "Закрыть"}};
-  for (const auto& s : specs) {
+  for (const auto& s : kinds) {
     if (!(options_.buttons & s.flag)) {
       continue;
     }
-    HWND b = CreateWindowExA(0, "BUTTON", s.caption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0,
-                             0, 0, frame_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(s.id)),
+    HWND b = CreateWindowExA(0, "BUTTON", s.caption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0,
+                             0, frame_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(s.id)),
                              instance, nullptr);
     if (!b) {
       throw Exception("Cannot create the preview window's buttons");
@@ -243,8 +244,9 @@ void Preview::CreateChildren() {
       zoom_button_ = b;
     }
   }
-  view_ = CreateWindowExA(WS_EX_CLIENTEDGE, kViewClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL |
-                          WS_HSCROLL, 0, 0, 0, 0, frame_, nullptr, instance, nullptr);
+  view_ = CreateWindowExA(WS_EX_CLIENTEDGE, kViewClass, "",
+                          WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0, frame_,
+                          nullptr, instance, nullptr);
   if (!view_) {
     throw Exception("Cannot create the preview window's page view");
   }
@@ -360,16 +362,33 @@ void Preview::Scroll(int bar, int request, int wheel_delta) {
   int pos = si.nPos;
   const int line = 40;
   switch (request) {
-    case SB_LINEUP: pos -= line; break;
-    case SB_LINEDOWN: pos += line; break;
-    case SB_PAGEUP: pos -= static_cast<int>(si.nPage); break;
-    case SB_PAGEDOWN: pos += static_cast<int>(si.nPage); break;
-    case SB_TOP: pos = si.nMin; break;
-    case SB_BOTTOM: pos = si.nMax; break;
+    case SB_LINEUP:
+      pos -= line;
+      break;
+    case SB_LINEDOWN:
+      pos += line;
+      break;
+    case SB_PAGEUP:
+      pos -= static_cast<int>(si.nPage);
+      break;
+    case SB_PAGEDOWN:
+      pos += static_cast<int>(si.nPage);
+      break;
+    case SB_TOP:
+      pos = si.nMin;
+      break;
+    case SB_BOTTOM:
+      pos = si.nMax;
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-    case -1: pos -= wheel_delta * line * 3 / WHEEL_DELTA; break;
-    default: return;
+    case SB_THUMBPOSITION:
+      pos = si.nTrackPos;
+      break;
+    case -1:
+      pos -= wheel_delta * line * 3 / WHEEL_DELTA;
+      break;
+    default:
+      return;
   }
   pos = std::max(si.nMin, std::min(pos, si.nMax - static_cast<int>(si.nPage) + 1));
   pos = std::max(0, pos);
@@ -434,13 +453,27 @@ LRESULT Preview::OnView(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_KEYDOWN:
       switch (wp) {
-        case VK_ESCAPE: Close(); break;
-        case VK_PRIOR: Scroll(SB_VERT, SB_PAGEUP); break;
-        case VK_NEXT: Scroll(SB_VERT, SB_PAGEDOWN); break;
-        case VK_UP: Scroll(SB_VERT, SB_LINEUP); break;
-        case VK_DOWN: Scroll(SB_VERT, SB_LINEDOWN); break;
-        case VK_HOME: Scroll(SB_VERT, SB_TOP); break;
-        case VK_END: Scroll(SB_VERT, SB_BOTTOM); break;
+        case VK_ESCAPE:
+          Close();
+          break;
+        case VK_PRIOR:
+          Scroll(SB_VERT, SB_PAGEUP);
+          break;
+        case VK_NEXT:
+          Scroll(SB_VERT, SB_PAGEDOWN);
+          break;
+        case VK_UP:
+          Scroll(SB_VERT, SB_LINEUP);
+          break;
+        case VK_DOWN:
+          Scroll(SB_VERT, SB_LINEDOWN);
+          break;
+        case VK_HOME:
+          Scroll(SB_VERT, SB_TOP);
+          break;
+        case VK_END:
+          Scroll(SB_VERT, SB_BOTTOM);
+          break;
       }
       return 0;
     case WM_ERASEBKGND:
@@ -463,7 +496,8 @@ LRESULT Preview::OnView(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void ShowPreview(const PreparedReport& report, const PreviewOptions& options,
+void ShowPreview(const PreparedReport& report,
+                 const PreviewOptions& options,
                  const std::function<void()>& print) {
   Preview(report, options, print).Run();
 }

@@ -22,5 +22,6 @@ struct PreviewOptions {
 // `print` runs for the print button; what it raises is shown in a message box
 // by the window. Raises Exception when the window cannot be shown, and passes
 // on, once the window is closed, any other failure met inside it.
-void ShowPreview(const PreparedReport& report, const PreviewOptions& options,
+void ShowPreview(const PreparedReport& report,
+                 const PreviewOptions& options,
                  const std::function<void()>& print);

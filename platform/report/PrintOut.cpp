@@ -44,8 +44,11 @@ class Document {
 
 }  // namespace
 
-void PrintOut(const PrinterSetup& printer, const PreparedReport& report, int copies,
-              const std::string& title, const std::function<void()>& after_page) {
+void PrintOut(const PrinterSetup& printer,
+              const PreparedReport& report,
+              int copies,
+              const std::string& title,
+              const std::function<void()>& after_page) {
   if (copies < 1) {
     copies = 1;
   }

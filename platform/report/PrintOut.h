@@ -11,5 +11,8 @@
 // in one print job titled `title`, without any dialog. `after_page` runs
 // after each printed page. A printer failure raises Exception and aborts the
 // job.
-void PrintOut(const PrinterSetup& printer, const PreparedReport& report, int copies,
-              const std::string& title, const std::function<void()>& after_page);
+void PrintOut(const PrinterSetup& printer,
+              const PreparedReport& report,
+              int copies,
+              const std::string& title,
+              const std::function<void()>& after_page);

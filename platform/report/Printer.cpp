@@ -79,7 +79,8 @@ PrinterSetup ChoosePrinter(const std::string& wanted, PaperSize paper, Orientati
   dm->dmFields |= DM_PAPERSIZE | DM_ORIENTATION | DM_COPIES;
   dm->dmFields &= ~static_cast<DWORD>(DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COLLATE);
   dm->dmPaperSize = PaperCode(paper);
-  dm->dmOrientation = orientation == Orientation::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  dm->dmOrientation =
+      orientation == Orientation::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
   // Copies are printed page by page by the component itself.
   dm->dmCopies = 1;
   if (DocumentPropertiesA(nullptr, printer.get(), name, dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER) !=

@@ -65,7 +65,9 @@ struct TfrReport::Impl {
   std::unique_ptr<ReportTemplate> tpl;
   TfrDBDataSet* link = nullptr;
   PrinterSetup printer;
-  std::unique_ptr<PreparedReport> prepared;
+  // Shared with a print or preview under way, which keeps its pages even
+  // when a handler run by the message pumping loads or prepares anew.
+  std::shared_ptr<PreparedReport> prepared;
   ReportClock clock;
 };
 
@@ -165,7 +167,7 @@ bool TfrReport::PrepareReport() {
   };
   GdiMeasurer measurer(ic.get(), tpl.font.name);
   try {
-    impl_->prepared = std::make_unique<PreparedReport>(
+    impl_->prepared = std::make_shared<PreparedReport>(
         LayOut(tpl, MetricsOf(ic.get()), std::move(body), header_footer, measurer));
   } catch (const LayoutError& e) {
     throw Exception("Report template " + impl_->path + ": " + e.what());
@@ -178,7 +180,9 @@ void TfrReport::PrintPreparedReport(int copies) {
   if (!impl_->prepared) {
     throw Exception("The report has not been prepared");
   }
-  PrintOut(impl_->printer, *impl_->prepared, copies, FileNameOf(impl_->path), LetMessagesThrough);
+  const std::shared_ptr<const PreparedReport> pages = impl_->prepared;
+  const PrinterSetup printer = impl_->printer;
+  PrintOut(printer, *pages, copies, FileNameOf(impl_->path), LetMessagesThrough);
 }
 
 void TfrReport::ShowReport() {
@@ -188,7 +192,8 @@ void TfrReport::ShowReport() {
   PreviewOptions options;
   options.zoom = InitialZoom;
   options.buttons = PreviewButtons;
-  ShowPreview(*impl_->prepared, options, [this] { PrintPreparedReport(1); });
+  const std::shared_ptr<const PreparedReport> pages = impl_->prepared;
+  ShowPreview(*pages, options, [this] { PrintPreparedReport(1); });
 }
 
 int TfrReport::PreparedPageCount() const {

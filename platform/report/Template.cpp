@@ -134,7 +134,8 @@ class Parser {
   }
 
   void Section(const std::string& name) {
-    static const char* const known[] = {"page", "font", "page-header", "master-data", "page-footer"};
+    static const char* const known[] = {"page", "font", "page-header", "master-data",
+                                        "page-footer"};
     for (const char* k : known) {
       if (name == k) {
         for (const auto& seen : sections_) {

@@ -38,8 +38,8 @@ struct ReportTemplate {
   Band page_header;
   Band master_data;
   Band page_footer;
-  std::string dataset;  // the name of the data-set link of the master band
-  int dataset_line = 0; // where the template names it, for error messages
+  std::string dataset;   // the name of the data-set link of the master band
+  int dataset_line = 0;  // where the template names it, for error messages
 };
 
 // Reads a template from its text. Raises TemplateError naming the line.

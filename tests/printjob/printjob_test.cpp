@@ -125,8 +125,8 @@ TEST_F(PrintJobTest, FailureTable) {
       "[page]\nmargins = 10 140 10 140\n[font]\nsize = 72\n"
       "[master-data]\ndataset = frDBDataSet\nline = [DATA]\n";
   const FailureRow rows[] = {
-      {"printed", [](const std::string&) { return std::shared_ptr<void>(); }, false, "", true,
-       true, false},
+      {"printed", [](const std::string&) { return std::shared_ptr<void>(); }, false, "", true, true,
+       false},
       {"scratch table not opened",
        [](const std::string&) {
          // A folder where the scratch table belongs: it is neither written nor opened.
@@ -198,8 +198,9 @@ TEST_F(PrintJobTest, ReadOnlyInputIsPrintedAgainWithOneLogLinePerTick) {
 
 TEST_F(PrintJobTest, NoJobWhenThereIsNoInputReportFile) {
   CreateDirectoryA((input.Path() + "FOLDER").c_str(), nullptr);
-  const std::pair<const char*, const char*> inputs[] = {
-      {"REPORT.PRN", "no file"}, {"", "empty file name: the folder itself"}, {"FOLDER", "a folder"}};
+  const std::pair<const char*, const char*> inputs[] = {{"REPORT.PRN", "no file"},
+                                                        {"", "empty file name: the folder itself"},
+                                                        {"FOLDER", "a folder"}};
   for (const auto& [file, what] : inputs) {
     for (bool timer : {true, false}) {
       SCOPED_TRACE(what);

@@ -208,7 +208,8 @@ TEST(ReportVariables, ProgramIsAskedForEveryVariableAndTheComponentAnswersTheRes
   for (int p = 0; p < r.PageCount(); ++p) {
     const auto page = PageText(r, p);
     ASSERT_GE(page.size(), 3u);
-    EXPECT_EQ(page.front(), "Page " + std::to_string(p + 1) + " of " + std::to_string(r.PageCount()));
+    EXPECT_EQ(page.front(),
+              "Page " + std::to_string(p + 1) + " of " + std::to_string(r.PageCount()));
     EXPECT_EQ(page.back().substr(0, 11), std::string(today) + "/");
     EXPECT_EQ(page.back().size(), 19u) << "dd.mm.yyyy/hh:nn:ss";
     for (size_t i = 1; i + 1 < page.size(); ++i, ++record) {

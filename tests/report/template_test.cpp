@@ -132,8 +132,9 @@ TEST(Template, LoadFromFileNamesTheFileAndTheLine) {
     rig.Load("[page]\npaper = A4\n\n[font]\nsize = huge\n", "broken.frf");
     ADD_FAILURE() << "a broken template was accepted";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Report template " + folder + "broken.frf, line 5: \"huge\" is not a "
-                           "font size in points from 1 to 200");
+    EXPECT_EQ(e.Message(), "Report template " + folder +
+                               "broken.frf, line 5: \"huge\" is not a "
+                               "font size in points from 1 to 200");
   }
   try {
     rig.report.LoadFromFile(folder + "no such template.frf");

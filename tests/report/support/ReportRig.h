@@ -40,9 +40,10 @@ struct ReportRig {
 };
 
 // A template of the given page and font sections and one master line.
-inline std::string TemplateText(const std::string& page, const std::string& font,
+inline std::string TemplateText(const std::string& page,
+                                const std::string& font,
                                 const std::string& master_line = "[DATA]",
                                 const std::string& extra = "") {
-  return "[page]\n" + page + "\n[font]\n" + font + "\n[master-data]\ndataset = frDBDataSet\nline = " +
-         master_line + "\n" + extra;
+  return "[page]\n" + page + "\n[font]\n" + font +
+         "\n[master-data]\ndataset = frDBDataSet\nline = " + master_line + "\n" + extra;
 }
