@@ -1,6 +1,6 @@
 // TfrReport: loads a report template, prepares its pages over a data-set link
 // and prints them or shows them in a preview window. The template format is
-// described in docs/templates.md.
+// described in README.md, "Report templates".
 #pragma once
 
 #include <functional>

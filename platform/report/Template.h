@@ -1,7 +1,7 @@
 // A report template as the report component reads it: the page, the font, an
 // optional page header and footer, and the master data band printed once per
 // record of a named data-set link. The file format (a small text format of
-// sections and `key = value` lines) is described in docs/templates.md.
+// sections and `key = value` lines) is described in README.md, "Report templates".
 #pragma once
 
 #include <string>

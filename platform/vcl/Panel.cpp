@@ -1,7 +1,7 @@
 // The panel: a window of its own class that paints its edge and caption.
 #include "Controls.h"
 #include "Drawing.h"
-#include "Guarded.h"
+#include "ControlWindow.h"
 #include "SysUtils.h"
 
 namespace {
@@ -26,36 +26,6 @@ TPanelBevel ReadBevel(const vcl::LayoutValue& value) {
 
 class TPanelWindow {
  public:
-  static void Register() {
-    static const ATOM atom = [] {
-      WNDCLASSA wc{};
-      wc.lpfnWndProc = Procedure;
-      wc.hInstance = GetModuleHandleA(nullptr);
-      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-      wc.lpszClassName = kWindowClass;
-      return RegisterClassA(&wc);
-    }();
-    (void)atom;  // a failed registration shows in CreateWindowExA's result
-  }
-
- private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
-    if (msg == WM_NCCREATE) {
-      SetWindowLongPtrA(
-          window, GWLP_USERDATA,
-          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams));
-    }
-    // The control that MakeWindow passed when it created the window.
-    auto* control = reinterpret_cast<TControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    auto* panel = static_cast<TPanel*>(control);
-    if (!panel || msg == WM_NCDESTROY) {
-      return DefWindowProcA(window, msg, wparam, lparam);
-    }
-    LRESULT result = 0;
-    vcl::RunGuarded([&] { result = Handle(*panel, window, msg, wparam, lparam); });
-    return result;
-  }
-
   static LRESULT Handle(TPanel& panel, HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
       case WM_PAINT:
@@ -121,6 +91,6 @@ bool TPanel::SetProperty(const std::string& name, const vcl::LayoutValue& value)
 }
 
 void TPanel::CreateHandle(HWND parent, HFONT font) {
-  TPanelWindow::Register();
+  vcl::ControlWindowClass<TPanel, &TPanelWindow::Handle>::Register(kWindowClass);
   MakeWindow(parent, font, kWindowClass, 0);
 }

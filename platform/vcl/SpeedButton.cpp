@@ -6,7 +6,7 @@
 
 #include "Controls.h"
 #include "Drawing.h"
-#include "Guarded.h"
+#include "ControlWindow.h"
 
 namespace {
 const char kWindowClass[] = "TSpeedButton";
@@ -14,36 +14,6 @@ const char kWindowClass[] = "TSpeedButton";
 
 class TSpeedButtonWindow {
  public:
-  static void Register() {
-    static const ATOM atom = [] {
-      WNDCLASSA wc{};
-      wc.lpfnWndProc = Procedure;
-      wc.hInstance = GetModuleHandleA(nullptr);
-      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-      wc.lpszClassName = kWindowClass;
-      return RegisterClassA(&wc);
-    }();
-    (void)atom;  // a failed registration shows in CreateWindowExA's result
-  }
-
- private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
-    if (msg == WM_NCCREATE) {
-      SetWindowLongPtrA(
-          window, GWLP_USERDATA,
-          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams));
-    }
-    // The control that MakeWindow passed when it created the window.
-    auto* control = reinterpret_cast<TControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    auto* button = static_cast<TSpeedButton*>(control);
-    if (!button || msg == WM_NCDESTROY) {
-      return DefWindowProcA(window, msg, wparam, lparam);
-    }
-    LRESULT result = 0;
-    vcl::RunGuarded([&] { result = Handle(*button, window, msg, wparam, lparam); });
-    return result;
-  }
-
   static bool MouseInside(HWND window, LPARAM lparam) {
     RECT client;
     GetClientRect(window, &client);
@@ -163,7 +133,7 @@ void TSpeedButton::Click() {
 }
 
 void TSpeedButton::CreateHandle(HWND parent, HFONT font) {
-  TSpeedButtonWindow::Register();
+  vcl::ControlWindowClass<TSpeedButton, &TSpeedButtonWindow::Handle>::Register(kWindowClass);
   MakeWindow(parent, font, kWindowClass, 0);
   if (!show_hint_ || hint_.empty()) {
     return;

@@ -85,7 +85,11 @@ class PaintDc {
 class Selected {
  public:
   Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-  ~Selected() { SelectObject(dc_, old_); }
+  ~Selected() {
+    if (old_ && old_ != HGDI_ERROR) {
+      SelectObject(dc_, old_);
+    }
+  }
   Selected(const Selected&) = delete;
   Selected& operator=(const Selected&) = delete;
 

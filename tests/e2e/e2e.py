@@ -16,20 +16,15 @@ import sys
 import time
 import unittest
 
-ROOT = os.environ.get("VORTA_ROOT", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
-BUILD = os.environ.get("VORTA_BUILD", os.path.join(ROOT, "build", "cmake"))
-TEST_BIN = os.environ.get("VORTA_TEST_BIN", os.path.join(BUILD, "tests", "bin"))
-WINE_RUN = os.path.join(ROOT, "tests", "harness", "wine-run")
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "harness"))
+sys.path.insert(0, os.path.join(HERE, "..", "fixtures"))
+from vortatest import BUILD, PRINT_OUT, TEST_BIN, WINE_RUN, pdf_pages, pdf_text, wine_path  # noqa: E402
+import kelmar_report  # noqa: E402
+
 ARTIFACTS = os.path.join(BUILD, "artifacts")
 REPORT_NAME = "REPORT.PRN"
 INTERVAL_MS = 500
-
-sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures"))
-import kelmar_report  # noqa: E402
-
-
-def wine_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def wait_until(predicate, timeout=30.0, step=0.2):
@@ -57,7 +52,7 @@ class PrintQueue:
     """The PDFs that the private queue writes, one per job."""
 
     def __init__(self):
-        self.folder = os.environ.get("VORTA_PRINT_OUT", "")
+        self.folder = PRINT_OUT
         self.seen = set(self._pdfs())
 
     def _pdfs(self):
@@ -75,19 +70,6 @@ class PrintQueue:
         fresh = wait_until(ready, timeout, 0.5) or []
         self.seen.update(fresh)
         return fresh
-
-
-def pdf_text(pdf):
-    return subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, check=True).stdout.decode("utf-8")
-
-
-def pdf_pages(pdf):
-    """[(width_pt, height_pt)] of every page as shown, its rotation applied."""
-    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "999", pdf], capture_output=True,
-                          check=True).stdout.decode()
-    sizes = [(float(w), float(h)) for w, h in re.findall(r"Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info)]
-    rotations = [int(r) for r in re.findall(r"Page\s+\d+ rot:\s+(\d+)", info)]
-    return [(h, w) if r % 180 == 90 else (w, h) for (w, h), r in zip(sizes, rotations)]
 
 
 class Vorta:

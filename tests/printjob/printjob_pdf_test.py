@@ -17,45 +17,12 @@ import tempfile
 import time
 import unittest
 
-ROOT = os.environ.get("VORTA_ROOT", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
-BUILD = os.environ.get("VORTA_BUILD", os.path.join(ROOT, "build", "cmake"))
-TEST_BIN = os.environ.get("VORTA_TEST_BIN", os.path.join(BUILD, "tests", "bin"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+from vortatest import BUILD, PRINT_OUT as OUT, TEST_BIN, WINE_RUN  # noqa: E402
+from vortatest import pdf_pages, pdf_text, wait_for_queue, wine_path  # noqa: E402
+
 TOOL_DIR = os.path.join(TEST_BIN, "printjob", "e2e")
-WINE_RUN = os.path.join(ROOT, "tests", "harness", "wine-run")
 ARTIFACTS = os.path.join(BUILD, "artifacts", "printjob")
-OUT = os.environ.get("VORTA_PRINT_OUT", "")
-
-
-def wine_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def wait_for_queue(timeout=120):
-    """Waits until the queue has finished its jobs; the limit only keeps a
-    broken queue from hanging the run."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if not subprocess.run(["lpstat", "-o"], capture_output=True, text=True).stdout.strip():
-            return
-        time.sleep(0.2)
-    raise AssertionError("the print queue did not finish its jobs")
-
-
-def pdf_pages(pdf):
-    """(width, height) in points of each page as shown, its rotation applied."""
-    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "999", pdf], capture_output=True,
-                          text=True, check=True).stdout
-    sizes = [(round(float(w)), round(float(h)))
-             for w, h in re.findall(r"Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info)]
-    rotations = [int(r) for r in re.findall(r"Page\s+\d+ rot:\s+(\d+)", info)]
-    return [(h, w) if r % 180 == 90 else (w, h) for (w, h), r in zip(sizes, rotations)]
-
-
-def pdf_text(pdf, page=None):
-    args = ["pdftotext", "-layout", "-enc", "UTF-8"]
-    if page:
-        args += ["-f", str(page), "-l", str(page)]
-    return subprocess.run(args + [pdf, "-"], capture_output=True, text=True, check=True).stdout
 
 
 def report_line(width, row):

@@ -16,19 +16,14 @@ import tempfile
 import time
 import unittest
 
-ROOT = os.environ.get("VORTA_ROOT", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
-BUILD = os.environ.get("VORTA_BUILD", os.path.join(ROOT, "build", "cmake"))
-TEST_BIN = os.environ.get("VORTA_TEST_BIN", os.path.join(BUILD, "tests", "bin"))
-WINE_RUN = os.path.join(ROOT, "tests", "harness", "wine-run")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+from vortatest import BUILD, PRINT_OUT as OUT, TEST_BIN, WINE_RUN  # noqa: E402
+from vortatest import pdf_pages, pdf_text, wait_for_queue, wine_path  # noqa: E402
+
 ARTIFACTS = os.path.join(BUILD, "artifacts", "report")
-OUT = os.environ.get("VORTA_PRINT_OUT", "")
 
 A4_PORTRAIT = (595, 842)
 A4_LANDSCAPE = (842, 595)
-
-
-def wine_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def kelmar_line(width, row, tag="Ведомость"):
@@ -36,36 +31,6 @@ def kelmar_line(width, row, tag="Ведомость"):
     head = "%s %03d " % (tag, row)
     body = "".join("АБВГДЕЖЗИК0123456789"[i % 20] for i in range(width))
     return (head + body)[: width - 1] + "|"
-
-
-def wait_for_queue(printer=None, timeout=120):
-    """Waits until the queue has finished every job (not a timed check: a
-    generous limit only keeps a broken queue from hanging the run)."""
-    deadline = time.monotonic() + timeout
-    args = ["lpstat", "-o"] + ([printer] if printer else [])
-    while time.monotonic() < deadline:
-        pending = subprocess.run(args, capture_output=True, text=True).stdout.strip()
-        if not pending:
-            return
-        time.sleep(0.2)
-    raise AssertionError("the print queue did not finish: " + pending)
-
-
-def pdf_pages(pdf):
-    """(width, height) of each page as it is shown, its rotation applied."""
-    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "999", pdf], capture_output=True, text=True,
-                          check=True).stdout
-    sizes = [(round(float(w)), round(float(h)))
-             for w, h in re.findall(r"Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info)]
-    rotations = [int(r) for r in re.findall(r"Page\s+\d+ rot:\s+(\d+)", info)]
-    return [(h, w) if r % 180 == 90 else (w, h) for (w, h), r in zip(sizes, rotations)]
-
-
-def pdf_text(pdf, page=None):
-    args = ["pdftotext", "-layout", "-enc", "UTF-8"]
-    if page:
-        args += ["-f", str(page), "-l", str(page)]
-    return subprocess.run(args + [pdf, "-"], capture_output=True, text=True, check=True).stdout
 
 
 def word_heights(pdf):
