@@ -63,7 +63,10 @@ class TMainForm : public TForm {
   void bbHelpClick(TObject* Sender);
 
   // Operations bound to no event.
-  bool SetTrayIcon(HWND Window, UINT Identifier, UINT CallbackMessage, const std::string& Tip,
+  bool SetTrayIcon(HWND Window,
+                   UINT Identifier,
+                   UINT CallbackMessage,
+                   const std::string& Tip,
                    bool Add);
   bool LoadSettings();
   bool SaveSettings();

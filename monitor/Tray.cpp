@@ -22,8 +22,11 @@ const size_t TipCapacity = 64;
 
 }  // namespace
 
-bool TMainForm::SetTrayIcon(HWND Window, UINT Identifier, UINT CallbackMessage,
-                            const std::string& Tip, bool Add) {
+bool TMainForm::SetTrayIcon(HWND Window,
+                            UINT Identifier,
+                            UINT CallbackMessage,
+                            const std::string& Tip,
+                            bool Add) {
   HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
 
   NOTIFYICONDATAA data;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <exception>
 
 #include "Forms.h"
 #include "Main.h"
@@ -36,12 +37,7 @@ void ShowRunningInstance(HWND ownWindow, const char* title) {
   }
 }
 
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  TApplication application;
-  Application = &application;
-
+int Run() {
   char title[sizeof(ApplicationTitle)];
   std::memcpy(title, ApplicationTitle, sizeof(title));
   SetWindowTextA(Application->Handle(), title);
@@ -62,4 +58,22 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Application->Run();
   ReleaseMutex(mutex);
   return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Failures inside the message loop reach the application's own handler; this
+  // one catches what fails before the loop runs or after it has ended.
+  try {
+    return Run();
+  } catch (const std::exception& e) {
+    try {
+      Application->ShowException(e);
+    } catch (...) {
+      // No application window to own the box: show it on its own.
+      MessageBoxA(nullptr, e.what(), ApplicationTitle, MB_OK | MB_ICONERROR);
+    }
+  }
+  return 1;
 }

@@ -6,9 +6,19 @@ DEMO="$1"
 KEEP="$2"
 source "$ROOT/tests/harness/env.sh"
 
+PROBE="$VORTA_BUILD/tests/bin/vorta_probe.exe"
+# The Wine server and its desktop come up first, alone: a program started
+# while they are still starting may find no desktop for its windows.
+wine "$PROBE" state >/dev/null 2>&1 || true
+
 echo "demo: starting Vorta from $DEMO/program (it goes to the tray)"
-(cd "$DEMO/program" && wine vorta.exe >/dev/null 2>&1 &)
-sleep 3
+(cd "$DEMO/program" && wine vorta.exe >"$DEMO/vorta.out" 2>&1 &)
+# Kelmar's report must come after Vorta's start: one already waiting then is
+# deleted unprinted. Wait until Vorta sits in the tray.
+for _ in $(seq 1 240); do
+  wine "$PROBE" state 2>/dev/null | grep -q "tray=1" && break
+  sleep 0.5
+done
 
 echo "demo: Kelmar writes $DEMO/kelmar/REPORT.PRN"
 /usr/bin/python3 "$ROOT/tests/fixtures/kelmar_report.py" "$DEMO/kelmar/REPORT.PRN.tmp"
@@ -41,3 +51,5 @@ if [ "$KEEP" = 1 ]; then
   echo "demo: Vorta keeps running; drop files as $DEMO/kelmar/REPORT.PRN. Press Enter to end it."
   read -r _
 fi
+wine "$PROBE" close >/dev/null 2>&1 || true
+echo "demo: Vorta has ended"

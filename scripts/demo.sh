@@ -19,7 +19,9 @@ KEEP=0
 rm -rf "$DEMO"
 mkdir -p "$DEMO/program" "$DEMO/kelmar"
 cp "$BUILD/bin/vorta.exe" "$BUILD/bin/vorta_v.frf" "$BUILD/bin/vorta_h.frf" "$DEMO/program/"
-KELMAR_WIN="$(source "$ROOT/tests/harness/env.sh"; winepath -w "$DEMO/kelmar" 2>/dev/null)"
+# Wine shows the Linux root as drive Z:. (winepath would start a Wine server
+# here, outside the session's display, and Vorta would find no desktop.)
+KELMAR_WIN="Z:${DEMO//\//\\}\\kelmar"
 printf '[Parameters]\r\nTimeRange=1000\r\nPath=%s\r\nFile=REPORT.PRN\r\nPrintCopy=1\r\n' \
   "$KELMAR_WIN" >"$DEMO/program/vorta.ini"
 
@@ -28,4 +30,5 @@ if lpstat -d 2>/dev/null | grep -q 'system default destination:'; then
   export VORTA_PRINTQ=0
 fi
 
+export VORTA_BUILD="$BUILD"
 exec "$ROOT/tests/harness/session.sh" bash "$ROOT/scripts/demo-run.sh" "$DEMO" "$KEEP"

@@ -49,11 +49,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
   wineserver -w || true
 fi
-# The window tests of the class library and the main form: the test display
+# The window tests of the class library, the main form and the dialogs: the test display
 # has no window manager, so Wine draws their frames itself (their screenshots
 # then show the title bars) and waits for none when a window goes. Set for
 # these programs only; every other program keeps Wine's defaults.
-for program in test_mainform.exe test_vcl_forms.exe; do
+for program in test_mainform.exe test_vcl_forms.exe test_dialogs.exe; do
   if ! grep -qF "$program\\\\X11 Driver" "$WINEPREFIX/user.reg" 2>/dev/null; then
     for value in Decorated Managed; do
       WINEDEBUG=-all wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\X11 Driver" \

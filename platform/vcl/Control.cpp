@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Controls.h"
+#include "Drawing.h"
 #include "SysUtils.h"
 
 namespace {
@@ -185,6 +186,10 @@ TAlignment vcl::ReadAlignment(const LayoutValue& value) {
 }
 
 bool TLabel::SetProperty(const std::string& name, const vcl::LayoutValue& value) {
+  if (name == "AutoSize") {
+    auto_size_ = value.AsBoolean();
+    return true;
+  }
   if (name != "Alignment") {
     return TControl::SetProperty(name, value);
   }
@@ -196,6 +201,14 @@ void TLabel::CreateHandle(HWND parent, HFONT font) {
   const DWORD align = alignment_ == taCenter         ? SS_CENTER
                       : alignment_ == taRightJustify ? SS_RIGHT
                                                      : SS_LEFT;
+  if (auto_size_) {
+    vcl::UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    vcl::Selected selected(dc.get(), ControlFont(font));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc.get(), &metrics);
+    width_ = vcl::TextSize(dc.get(), caption_).cx;
+    height_ = metrics.tmHeight;
+  }
   MakeWindow(parent, font, "STATIC", align);
 }
 

@@ -141,8 +141,11 @@ class TSpeedButton : public TControl {
   vcl::Glyph glyph_;
 };
 
-// A text of the size the description gives, on one or more lines.
-// Description: Alignment.
+// A text of the size the description gives, on one or more lines. With
+// AutoSize the label keeps its left and top and takes, when its window is
+// made, the size of its caption on one line in its font, so that the whole
+// text shows in whatever face the system gives for the font's name.
+// Description: Alignment, AutoSize.
 class TLabel : public TControl {
  public:
   using TControl::TControl;
@@ -155,6 +158,7 @@ class TLabel : public TControl {
 
  private:
   TAlignment alignment_ = taLeftJustify;
+  bool auto_size_ = false;
 };
 
 enum TBevelShape { bsBox, bsTopLine };

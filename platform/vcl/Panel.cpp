@@ -1,7 +1,7 @@
 // The panel: a window of its own class that paints its edge and caption.
+#include "ControlWindow.h"
 #include "Controls.h"
 #include "Drawing.h"
-#include "ControlWindow.h"
 #include "SysUtils.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include "ControlWindow.h"
 #include "Controls.h"
 #include "Drawing.h"
-#include "ControlWindow.h"
 
 namespace {
 const char kWindowClass[] = "TSpeedButton";
