@@ -1,0 +1,34 @@
+// readonly_tool save FOLDER | log MESSAGE: a main form beside this program
+// saves FOLDER as its input folder into vorta.ini, or writes MESSAGE to
+// vorta.log, and prints "save 1"/"save 0" or "log 1"/"log 0" for the result.
+// readonly_test.py makes those files read-only in ways that hold for root too.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Main.h"
+
+class TMainFormTestAccess {
+ public:
+  static void SetInputPath(TMainForm& form, const std::string& path) { form.InputPath = path; }
+};
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::puts("usage: readonly_tool save FOLDER | log MESSAGE");
+    return 3;
+  }
+  try {
+    TMainForm form(nullptr);
+    if (std::strcmp(argv[1], "save") == 0) {
+      TMainFormTestAccess::SetInputPath(form, argv[2]);
+      std::printf("save %d\n", form.SaveSettings() ? 1 : 0);
+    } else {
+      std::printf("log %d\n", form.WriteLog(argv[2]) ? 1 : 0);
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    std::printf("escaped: %s\n", e.what());
+    return 2;
+  }
+}
