@@ -49,8 +49,11 @@ class Preview {
   void Run();
 
  private:
-  static LRESULT CALLBACK FrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
-  static LRESULT CALLBACK ViewProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+  // The window procedure of the frame (OnFrame) and of the page view
+  // (OnView). Whatever a handler throws ends the preview and is rethrown by
+  // Run, never unwinding through Windows.
+  template <LRESULT (Preview::*Handler)(HWND, UINT, WPARAM, LPARAM)>
+  static LRESULT CALLBACK Procedure(HWND w, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnFrame(HWND w, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnView(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 
@@ -103,29 +106,14 @@ void RegisterClasses() {
   registered = true;
 }
 
-LRESULT CALLBACK Preview::FrameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+template <LRESULT (Preview::*Handler)(HWND, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK Preview::Procedure(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<Preview*>(GetWindowLongPtrA(w, GWLP_USERDATA));
   if (!self) {
     return DefWindowProcA(w, msg, wp, lp);
   }
   try {
-    return self->OnFrame(w, msg, wp, lp);
-  } catch (...) {
-    if (!self->failure_) {
-      self->failure_ = std::current_exception();
-    }
-    self->Close();
-    return 0;
-  }
-}
-
-LRESULT CALLBACK Preview::ViewProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = reinterpret_cast<Preview*>(GetWindowLongPtrA(w, GWLP_USERDATA));
-  if (!self) {
-    return DefWindowProcA(w, msg, wp, lp);
-  }
-  try {
-    return self->OnView(w, msg, wp, lp);
+    return (self->*Handler)(w, msg, wp, lp);
   } catch (...) {
     if (!self->failure_) {
       self->failure_ = std::current_exception();
@@ -192,7 +180,7 @@ void Preview::Run() {
   }
   FrameGuard guard{frame_};
   SetWindowLongPtrA(frame_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(frame_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrameProc));
+  SetWindowLongPtrA(frame_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure<&Preview::OnFrame>));
   CreateChildren();
   PlaceChildren();
   {
@@ -251,7 +239,7 @@ void Preview::CreateChildren() {
     throw Exception("Cannot create the preview window's page view");
   }
   SetWindowLongPtrA(view_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(view_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ViewProc));
+  SetWindowLongPtrA(view_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure<&Preview::OnView>));
 }
 
 void Preview::PlaceChildren() {

@@ -1,6 +1,7 @@
 // The window class of a control that draws itself. The control is the
 // window's creation parameter (MakeWindow passes it); every message goes to
-// Handler, guarded so that nothing it throws unwinds through Windows.
+// Handler, guarded so that nothing it throws unwinds through Windows. Also
+// the answers that every such control gives alike.
 #pragma once
 
 #include <windows.h>
@@ -43,5 +44,35 @@ class ControlWindowClass {
     return result;
   }
 };
+
+// The messages that every control drawing itself answers alike: it paints
+// its whole face in WM_PAINT, so no background is erased first; it keeps the
+// font it is given, for its painting; a new text is painted at once. True
+// when `msg` is one of those, with the answer in `result`.
+inline bool AnswerAsDrawnControl(HWND window,
+                                 HFONT& font,
+                                 UINT msg,
+                                 WPARAM wparam,
+                                 LPARAM lparam,
+                                 LRESULT& result) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_SETFONT:
+      font = reinterpret_cast<HFONT>(wparam);
+      result = 0;
+      return true;
+    case WM_GETFONT:
+      result = reinterpret_cast<LRESULT>(font);
+      return true;
+    case WM_SETTEXT:
+      result = DefWindowProcA(window, msg, wparam, lparam);
+      InvalidateRect(window, nullptr, TRUE);
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace vcl

@@ -27,22 +27,14 @@ TPanelBevel ReadBevel(const vcl::LayoutValue& value) {
 class TPanelWindow {
  public:
   static LRESULT Handle(TPanel& panel, HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+    LRESULT answer = 0;
+    if (vcl::AnswerAsDrawnControl(window, panel.font_, msg, wparam, lparam, answer)) {
+      return answer;
+    }
     switch (msg) {
       case WM_PAINT:
         Paint(panel, window);
         return 0;
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_SETFONT:
-        panel.font_ = reinterpret_cast<HFONT>(wparam);
-        return 0;
-      case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(panel.font_);
-      case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(window, msg, wparam, lparam);
-        InvalidateRect(window, nullptr, TRUE);
-        return result;
-      }
       default:
         return DefWindowProcA(window, msg, wparam, lparam);
     }

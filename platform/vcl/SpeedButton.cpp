@@ -30,17 +30,14 @@ class TSpeedButtonWindow {
   }
 
   static LRESULT Handle(TSpeedButton& button, HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+    LRESULT answer = 0;
+    if (vcl::AnswerAsDrawnControl(window, button.font_, msg, wparam, lparam, answer)) {
+      return answer;
+    }
     switch (msg) {
       case WM_PAINT:
         Paint(button, window);
         return 0;
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_SETFONT:
-        button.font_ = reinterpret_cast<HFONT>(wparam);
-        return 0;
-      case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(button.font_);
       case WM_MOUSEMOVE: {
         if (!button.hot_) {
           TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
@@ -74,11 +71,6 @@ class TSpeedButtonWindow {
         SetState(button, window, false, false);
         InvalidateRect(window, nullptr, TRUE);
         return 0;
-      case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(window, msg, wparam, lparam);
-        InvalidateRect(window, nullptr, TRUE);
-        return result;
-      }
       default:
         return DefWindowProcA(window, msg, wparam, lparam);
     }

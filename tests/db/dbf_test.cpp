@@ -9,28 +9,13 @@
 #include <vector>
 
 #include "Dbf.h"
+#include "DbfHeaderBytes.h"
 #include "HeldFile.h"
 #include "MakeDBF.h"
 #include "SysUtils.h"
 #include "TestFiles.h"
 
 namespace {
-
-// Year since 1900, month, day, as the header stores them.
-std::string TodayBytes() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return {static_cast<char>(now.wYear - 1900), static_cast<char>(now.wMonth),
-          static_cast<char>(now.wDay)};
-}
-
-unsigned Le32At(const std::string& bytes, size_t at) {
-  unsigned value = 0;
-  for (int i = 3; i >= 0; --i) {
-    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  }
-  return value;
-}
 
 // A folder with the empty scratch table (field S, 254) and a closed TDbf on it.
 class DbfTest : public ::testing::Test {

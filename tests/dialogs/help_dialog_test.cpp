@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "DialogDriver.h"
@@ -16,8 +16,10 @@
 #include "MainWindowFixture.h"
 
 using dialog_test::Steps;
-using dialog_test::WindowText;
 using gui_test::ChildRect;
+using gui_test::ClientRect;
+using gui_test::FrameCentre;
+using gui_test::TextOf;
 
 namespace {
 
@@ -85,15 +87,13 @@ TEST_F(HelpDialogTest, DialogFrameFilledByAnEditableMemoThatHasTheFocus) {
     EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
     EXPECT_TRUE(style & WS_SYSMENU) << "the close button";
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-    EXPECT_EQ(WindowText(window), "Справка");
-    RECT client;
-    GetClientRect(window, &client);
+    EXPECT_EQ(TextOf(window), "Справка");
+    const RECT client = ClientRect(window);
     EXPECT_EQ(client.right, 392);
     EXPECT_EQ(client.bottom, 259);
-    RECT frame;
-    GetWindowRect(window, &frame);
-    EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
-    EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    const POINT centre = FrameCentre(window);
+    EXPECT_NEAR(centre.x, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR(centre.y, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
     EXPECT_EQ(GetWindow(window, GW_OWNER), application_.Handle());
     EXPECT_FALSE(IsWindowEnabled(form_->Handle())) << "the main window takes no input";
 
@@ -111,18 +111,17 @@ TEST_F(HelpDialogTest, DialogFrameFilledByAnEditableMemoThatHasTheFocus) {
     EXPECT_FALSE(memo_style & ES_READONLY);
     EXPECT_TRUE(memo_style & ES_WANTRETURN) << "Enter starts a new line";
     EXPECT_EQ(GetFocus(), memo);
-    const auto font = reinterpret_cast<HFONT>(SendMessageA(memo, WM_GETFONT, 0, 0));
-    LOGFONTA face{};
-    ASSERT_TRUE(GetObjectA(font, sizeof face, &face));
-    EXPECT_STREQ(face.lfFaceName, "MS Sans Serif");
-    EXPECT_EQ(face.lfHeight, -11);
+    const std::optional<LOGFONTA> face = gui_test::FontOf(memo);
+    ASSERT_TRUE(face);
+    EXPECT_STREQ(face->lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(face->lfHeight, -11);
   });
   EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
 }
 
 TEST_F(HelpDialogTest, TheHelpTextByteForByte) {
   std::string text;
-  WhileOpen([&text](THelpForm& dialog) { text = WindowText(dialog.Memo1.Handle()); });
+  WhileOpen([&text](THelpForm& dialog) { text = TextOf(dialog.Memo1.Handle()); });
   EXPECT_EQ(text, HelpText());
 }
 
@@ -183,11 +182,11 @@ TEST_F(HelpDialogTest, TextTypedIntoTheMemoIsGoneAtTheNextOpening) {
           "the keys have arrived",
           [] {
             HWND memo = HelpDialog()->Memo1.Handle();
-            return WindowText(memo).compare(0, 4, "ab\r\n") == 0;
+            return TextOf(memo).compare(0, 4, "ab\r\n") == 0;
           },
           [&] {
             HWND memo = HelpDialog()->Memo1.Handle();
-            typed_text = WindowText(memo);
+            typed_text = TextOf(memo);
             lines_after = SendMessageA(memo, EM_GETLINECOUNT, 0, 0);
             open_after_enter = HelpDialog()->Visible();
             PostMessageA(HelpDialog()->Handle(), WM_CLOSE, 0, 0);
@@ -198,7 +197,7 @@ TEST_F(HelpDialogTest, TextTypedIntoTheMemoIsGoneAtTheNextOpening) {
   EXPECT_TRUE(open_after_enter) << "Enter closes nothing";
 
   std::string next_opening;
-  WhileOpen([&](THelpForm& dialog) { next_opening = WindowText(dialog.Memo1.Handle()); });
+  WhileOpen([&](THelpForm& dialog) { next_opening = TextOf(dialog.Memo1.Handle()); });
   EXPECT_EQ(next_opening, HelpText());
 }
 
@@ -230,6 +229,5 @@ TEST_F(HelpDialogTest, ScreenshotIsKept) {
   std::string shot;
   WhileOpen([&shot](THelpForm&) { shot = gui_test::TakeScreenshot("help_dialog"); });
   ASSERT_NE(shot, "") << "no screenshot";
-  std::ifstream png("Z:" + shot, std::ios::binary | std::ios::ate);
-  EXPECT_GT(png.tellg(), 1000) << "an empty screen would compress to almost nothing";
+  EXPECT_GT(gui_test::ShotSize(shot), 1000) << "an empty screen would compress to almost nothing";
 }

@@ -42,11 +42,7 @@ class OpenDialogTest : public ::testing::Test {
         [&] {
           HWND dialog = dialog_test::ShownOpenFileDialog();
           in_dialog(dialog);
-          if (name.empty()) {
-            dialog_test::CancelFileDialog(dialog);
-          } else {
-            dialog_test::ConfirmFile(dialog, name);
-          }
+          dialog_test::AnswerFileDialog(dialog, name);
         });
     steps.Start();
     return dialog_.Execute();
@@ -97,7 +93,7 @@ TEST_F(OpenDialogTest, WhatTheDialogShowsAndTheFormsMeanwhile) {
   HWND owner = nullptr;
   EXPECT_FALSE(Execute("", [&](HWND dialog) {
     folder_shown = dialog_test::FolderShown(dialog);
-    name_shown = dialog_test::WindowText(dialog_test::FileNameEdit(dialog));
+    name_shown = gui_test::TextOf(dialog_test::FileNameEdit(dialog));
     HWND types = GetDlgItem(dialog, cmb1);
     for (LRESULT i = 0; i < SendMessageA(types, CB_GETCOUNT, 0, 0); ++i) {
       char text[256] = "";

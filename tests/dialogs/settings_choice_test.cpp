@@ -74,11 +74,7 @@ class SettingsChoiceTest : public MainWindowTest {
             [name, in_dialog] {
               HWND dialog = dialog_test::ShownOpenFileDialog();
               in_dialog(dialog);
-              if (name.empty()) {
-                dialog_test::CancelFileDialog(dialog);
-              } else {
-                dialog_test::ConfirmFile(dialog, name);
-              }
+              dialog_test::AnswerFileDialog(dialog, name);
             });
   }
 
@@ -129,9 +125,9 @@ TEST_F(SettingsChoiceTest, PanelAndOpenFileDialogStartFromInputPath) {
         [&] { panel_at_open = SetsDialog()->PathPanel.Caption(); });
     PickFile(steps, "", [&](HWND dialog) {
       folder_shown = dialog_test::FolderShown(dialog);
-      name_shown = dialog_test::WindowText(dialog_test::FileNameEdit(dialog));
+      name_shown = gui_test::TextOf(dialog_test::FileNameEdit(dialog));
       HWND types = GetDlgItem(dialog, cmb1);
-      filter_shown = dialog_test::WindowText(types);
+      filter_shown = gui_test::TextOf(types);
       filters = SendMessageA(types, CB_GETCOUNT, 0, 0);
     });
     std::string panel_after_cancel;
@@ -162,7 +158,7 @@ TEST_F(SettingsChoiceTest, EveryPickStartsFromThePresetNameAndTheFirstFolder) {
       [&] { panel_after_first = SetsDialog()->PathPanel.Caption(); });
   PickFile(steps, "", [&](HWND dialog) {
     initial_dir_then = SetsDialog()->OpenDialog.InitialDir();
-    name_then = dialog_test::WindowText(dialog_test::FileNameEdit(dialog));
+    name_then = gui_test::TextOf(dialog_test::FileNameEdit(dialog));
   });
   ThenPress(steps, &TSetsForm::bbCancel);
   PressSettings(steps);
@@ -265,7 +261,7 @@ TEST_F(SettingsChoiceTest, AMissingFolderIsNamedInAMessageAndTheDialogStaysOpen)
     SCOPED_TRACE(c.what);
     WriteSettingsFile(kSettings);
     SetInputPath("C:\\Old\\");
-    dialog_test::BoxContent box;
+    gui_test::BoxContent box;
     bool stayed = false;
     int result_while_open = -1;
     std::string panel_after;
@@ -280,7 +276,7 @@ TEST_F(SettingsChoiceTest, AMissingFolderIsNamedInAMessageAndTheDialogStaysOpen)
         "the message box is shown", [] { return dialog_test::ShownMessageBox(); },
         [&] {
           HWND shown = dialog_test::ShownMessageBox();
-          box = dialog_test::ReadBox(shown);
+          box = gui_test::ReadBox(shown);
           dialog_test::PressOk(shown);
         });
     steps.When(

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +18,14 @@
 #include "GuiTestSupport.h"
 #include "MainWindowFixture.h"
 
-using dialog_test::PixelAt;
 using dialog_test::Steps;
 using gui_test::ChildRect;
 using gui_test::ClassOf;
+using gui_test::ClientRect;
+using gui_test::Describe;
+using gui_test::FrameCentre;
+using gui_test::PixelAt;
+using gui_test::Placement;
 using gui_test::TextOf;
 
 namespace {
@@ -50,18 +54,6 @@ class SettingsDialogTest : public MainWindowTest {
   }
 };
 
-struct Placement {
-  const char* name;
-  const char* window_class;
-  RECT rect;  // left, top, right, bottom in the client area
-  const char* text;
-};
-
-std::string Describe(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
-}
-
 // The tip window that the dialog's speed button registered with.
 HWND TipWindowOf(HWND dialog) {
   HWND tip = nullptr;
@@ -85,14 +77,12 @@ TEST_F(SettingsDialogTest, DialogFrameCentredOverADisabledMainWindow) {
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_EQ(TextOf(window), " ");
 
-    RECT client;
-    GetClientRect(window, &client);
+    const RECT client = ClientRect(window);
     EXPECT_EQ(client.right, 615);
     EXPECT_EQ(client.bottom, 141);
-    RECT frame;
-    GetWindowRect(window, &frame);
-    EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
-    EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    const POINT centre = FrameCentre(window);
+    EXPECT_NEAR(centre.x, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR(centre.y, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
 
     EXPECT_EQ(GetWindow(window, GW_OWNER), application_.Handle());
     EXPECT_FALSE(IsWindowEnabled(form_->Handle())) << "the main window takes no input";
@@ -111,7 +101,7 @@ TEST_F(SettingsDialogTest, ControlsSitWhereTheLayoutPutsThemWithTheirTexts) {
     };
     for (const Placement& p : placements) {
       SCOPED_TRACE(p.name);
-      auto* control = dynamic_cast<TControl*>(dialog.FindComponent(p.name));
+      TControl* control = gui_test::ControlNamed(dialog, p.name);
       ASSERT_NE(control, nullptr);
       HWND child = control->Handle();
       ASSERT_TRUE(IsWindow(child));
@@ -121,12 +111,11 @@ TEST_F(SettingsDialogTest, ControlsSitWhereTheLayoutPutsThemWithTheirTexts) {
       EXPECT_EQ(TextOf(child), p.text);
       EXPECT_TRUE(IsWindowVisible(child));
       EXPECT_TRUE(IsWindowEnabled(child));
-      const auto font = reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0));
-      LOGFONTA face{};
-      ASSERT_TRUE(GetObjectA(font, sizeof face, &face));
-      EXPECT_STREQ(face.lfFaceName, "MS Sans Serif");
-      EXPECT_EQ(face.lfHeight, -11) << "8 points at 96 dpi";
-      EXPECT_LT(face.lfWeight, FW_BOLD);
+      const std::optional<LOGFONTA> face = gui_test::FontOf(child);
+      ASSERT_TRUE(face);
+      EXPECT_STREQ(face->lfFaceName, "MS Sans Serif");
+      EXPECT_EQ(face->lfHeight, -11) << "8 points at 96 dpi";
+      EXPECT_LT(face->lfWeight, FW_BOLD);
     }
   });
 }
@@ -317,8 +306,8 @@ TEST_F(SettingsDialogTest, PanelBevelButtonImagesAndScreenshot) {
     if (std::getenv("VORTA_ARTIFACTS")) {
       const std::string shot = gui_test::TakeScreenshot("settings_dialog");
       ASSERT_NE(shot, "") << "no screenshot";
-      std::ifstream png("Z:" + shot, std::ios::binary | std::ios::ate);
-      EXPECT_GT(png.tellg(), 1000) << "an empty screen would compress to almost nothing";
+      EXPECT_GT(gui_test::ShotSize(shot), 1000)
+          << "an empty screen would compress to almost nothing";
     }
   });
 }

@@ -70,9 +70,7 @@ class LogTest : public ::testing::Test {
   }
 
   static void RemoveLog() {
-    SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(path_.c_str());
-    RemoveDirectoryA(path_.c_str());
+    RemovePath(path_);
     ASSERT_FALSE(PathExists(path_));
   }
 
@@ -197,11 +195,7 @@ TEST_F(LogTest, ReadOnlyLogIsNotWritten) {
   const std::string before = "01.01.2001 10:00:00 - kept\r\n";
   WriteBytes(path_, before);
   ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
-  HANDLE probe = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (probe != INVALID_HANDLE_VALUE) {
-    CloseHandle(probe);
-    // Wine keeps the attribute as Unix permissions, which do not stop root.
+  if (!CannotOpenForWriting(path_)) {
     GTEST_SKIP() << "the read-only attribute does not stop writing here (running as root?)";
   }
   EXPECT_FALSE(form_->WriteLog("lost"));

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "GuiTestSupport.h"
 #include "Main.h"
@@ -15,6 +16,10 @@
 
 using gui_test::ChildRect;
 using gui_test::ClassOf;
+using gui_test::ClientRect;
+using gui_test::Describe;
+using gui_test::FrameCentre;
+using gui_test::Placement;
 using gui_test::TextOf;
 
 namespace {
@@ -37,30 +42,13 @@ class ShownMainForm : public ::testing::Test {
 
   HWND Control(const TControl& control) const { return control.Handle(); }
 
-  COLORREF PixelAt(int x, int y) const {
-    HDC dc = GetDC(window_);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window_, dc);
-    return colour;
-  }
+  COLORREF PixelAt(int x, int y) const { return gui_test::PixelAt(window_, x, y); }
 
   TApplication application_;
   TMainForm* form_ = nullptr;
   HWND window_ = nullptr;
   int activations_ = 0;
 };
-
-struct Placement {
-  const char* name;
-  const char* window_class;
-  RECT rect;  // left, top, right, bottom in the client area
-  const char* text;
-};
-
-std::string Describe(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
-}
 
 }  // namespace
 
@@ -72,15 +60,13 @@ TEST_F(ShownMainForm, FrameIsSingleWithSystemMenuOnlyAndCentred) {
   EXPECT_FALSE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
 
-  RECT client;
-  GetClientRect(window_, &client);
+  const RECT client = ClientRect(window_);
   EXPECT_EQ(client.right, 279);
   EXPECT_EQ(client.bottom, 143);
 
-  RECT frame;
-  GetWindowRect(window_, &frame);
-  EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
-  EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+  const POINT centre = FrameCentre(window_);
+  EXPECT_NEAR(centre.x, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+  EXPECT_NEAR(centre.y, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
 
   EXPECT_EQ(TextOf(window_), KelmarCaption);
   EXPECT_EQ(GetWindow(window_, GW_OWNER), application_.Handle())
@@ -103,7 +89,7 @@ TEST_F(ShownMainForm, ControlsSitWhereTheLayoutPutsThemWithTheirTexts) {
   };
   for (const Placement& p : placements) {
     SCOPED_TRACE(p.name);
-    auto* control = dynamic_cast<TControl*>(form_->FindComponent(p.name));
+    TControl* control = gui_test::ControlNamed(*form_, p.name);
     ASSERT_NE(control, nullptr);
     HWND child = Control(*control);
     ASSERT_TRUE(IsWindow(child));
@@ -114,12 +100,11 @@ TEST_F(ShownMainForm, ControlsSitWhereTheLayoutPutsThemWithTheirTexts) {
     EXPECT_TRUE(IsWindowVisible(child));
     if (std::string(p.window_class) == "Static") {
       EXPECT_EQ(GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK, SS_CENTER) << "text centred";
-      const auto font = reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0));
-      LOGFONTA face{};
-      ASSERT_TRUE(GetObjectA(font, sizeof face, &face));
-      EXPECT_STREQ(face.lfFaceName, "MS Sans Serif");
-      EXPECT_EQ(face.lfHeight, -11) << "8 points at 96 dpi";
-      EXPECT_EQ(face.lfWeight >= FW_BOLD, std::string(p.name) == "Label6") << "only Label6 bold";
+      const std::optional<LOGFONTA> face = gui_test::FontOf(child);
+      ASSERT_TRUE(face);
+      EXPECT_STREQ(face->lfFaceName, "MS Sans Serif");
+      EXPECT_EQ(face->lfHeight, -11) << "8 points at 96 dpi";
+      EXPECT_EQ(face->lfWeight >= FW_BOLD, std::string(p.name) == "Label6") << "only Label6 bold";
     }
   }
 }
@@ -183,6 +168,5 @@ TEST_F(ShownMainForm, ScreenshotIsKept) {
   }
   const std::string shot = gui_test::TakeScreenshot("mainform");
   ASSERT_NE(shot, "") << "no screenshot";
-  std::ifstream png("Z:" + shot, std::ios::binary | std::ios::ate);
-  EXPECT_GT(png.tellg(), 1000) << "an empty screen would compress to almost nothing";
+  EXPECT_GT(gui_test::ShotSize(shot), 1000) << "an empty screen would compress to almost nothing";
 }

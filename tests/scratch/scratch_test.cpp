@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DbfHeaderBytes.h"
 #include "HeldFile.h"
 #include "Main.h"
 #include "SysUtils.h"
@@ -21,21 +22,6 @@ class TMainFormTestAccess {
 };
 
 namespace {
-
-std::string TodayBytes() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return {static_cast<char>(now.wYear - 1900), static_cast<char>(now.wMonth),
-          static_cast<char>(now.wDay)};
-}
-
-unsigned Le32At(const std::string& bytes, size_t at) {
-  unsigned value = 0;
-  for (int i = 3; i >= 0; --i) {
-    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  }
-  return value;
-}
 
 // What a character that may have no counterpart in the ANSI code page looks
 // like after the program's OEM-to-ANSI conversion, the table's conversion to
@@ -65,10 +51,7 @@ class FillTableTest : public ::testing::Test {
     RemoveScratch();
   }
 
-  static void RemoveScratch() {
-    DeleteFileA(scratch.c_str());
-    RemoveDirectoryA(scratch.c_str());
-  }
+  static void RemoveScratch() { RemovePath(scratch); }
 
   // Runs FillTable on a report of these bytes; the records as the report
   // component reads them.

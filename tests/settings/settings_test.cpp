@@ -62,27 +62,13 @@ class SettingsTest : public ::testing::Test {
   }
 
   static void RemoveSettingsFile() {
-    SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(path_.c_str());
-    RemoveDirectoryA(path_.c_str());
+    RemovePath(path_);
     ASSERT_FALSE(PathExists(path_));
   }
 
-  // Wine's profile functions keep a parsed copy of a file for as long as its
-  // last write time stays the same; a fixture rewritten within one tick of
-  // the file system's clock would be read stale. Each fixture gets a last
-  // write time of its own, long past.
+  // Each fixture is read afresh, however quickly it follows the one before.
   static void WriteSettingsFile(const std::string& content) {
-    WriteBytes(path_, content);
-    static ULONGLONG fixtures = 0;
-    ULARGE_INTEGER time;
-    time.QuadPart = 126227808000000000ull + ++fixtures * 10000000ull;  // 2001-01-01 + n s
-    const FILETIME written = {time.LowPart, time.HighPart};
-    HANDLE file = CreateFileA(path_.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
-    CloseHandle(file);
+    WriteBytesStampedApart(path_, content);
   }
 
   Settings Marks() const { return {1000, "mark path", "mark file", 1}; }
@@ -301,11 +287,7 @@ TEST_F(SettingsTest, SaveToAReadOnlyFileFails) {
   const std::string before = "[Parameters]\r\nPath=C:\\Old\\\r\n";
   WriteSettingsFile(before);
   ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
-  HANDLE probe = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (probe != INVALID_HANDLE_VALUE) {
-    CloseHandle(probe);
-    // Wine keeps the attribute as Unix permissions, which do not stop root.
+  if (!CannotOpenForWriting(path_)) {
     GTEST_SKIP() << "the read-only attribute does not stop writing here (running as root?)";
   }
   TMainFormTestAccess::SetInputPath(*form_, "D:\\New\\");

@@ -1,6 +1,6 @@
 // Small file helpers for tests: a fresh temporary folder that is removed with
-// its contents, whole-file reads and writes as raw bytes, and the test
-// program's own folder.
+// its contents, whole-file reads and writes as raw bytes, removing what a
+// test left at a path, and the test program's own folder.
 #pragma once
 
 #include <windows.h>
@@ -51,6 +51,50 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   if (!ok || written != bytes.size()) {
     throw std::runtime_error("cannot write " + path);
   }
+}
+
+// Writes the file as WriteBytes does and then gives it a last write time of
+// its own, long past. Wine's profile functions keep a parsed copy of a file
+// for as long as its last write time stays the same, so a file rewritten
+// within one tick of the file system's clock would be read stale.
+inline void WriteBytesStampedApart(const std::string& path, const std::string& bytes) {
+  WriteBytes(path, bytes);
+  static ULONGLONG files = 0;
+  ULARGE_INTEGER time;
+  time.QuadPart = 126227808000000000ull + ++files * 10000000ull;  // 2001-01-01 + n s
+  const FILETIME written = {time.LowPart, time.HighPart};
+  HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    throw std::runtime_error("cannot open " + path + " to set its time");
+  }
+  const BOOL set = SetFileTime(file, nullptr, nullptr, &written);
+  CloseHandle(file);
+  if (!set) {
+    throw std::runtime_error("cannot set the time of " + path);
+  }
+}
+
+// Whether an open of the file for writing fails, as it should for a file
+// made read-only. Wine keeps the attribute as Unix permissions, which do not
+// stop root: a test of read-only files is skipped where this is false.
+inline bool CannotOpenForWriting(const std::string& path) {
+  HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) {
+    return true;
+  }
+  CloseHandle(probe);
+  return false;
+}
+
+// Removes what stands at the path: a file, read-only or not, or an empty
+// folder that a test put where a file belongs. Nothing there is no failure;
+// the caller checks with PathExists that the path is free.
+inline void RemovePath(const std::string& path) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+  RemoveDirectoryA(path.c_str());
 }
 
 // A new, empty folder under the system's temporary folder; it goes away with

@@ -13,6 +13,7 @@
 
 using gui_test::ChildRect;
 using gui_test::ClassOf;
+using gui_test::PixelAt;
 using gui_test::PumpFor;
 using gui_test::PumpUntil;
 using gui_test::SendKey;
@@ -41,13 +42,6 @@ class ShownForm : public ::testing::Test {
       }
     });
     helper_.SetEnabled(true);
-  }
-
-  COLORREF PixelAt(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return colour;
   }
 
   TApplication application_;
@@ -210,8 +204,7 @@ TEST_F(ShownForm, ButtonImagesAreDrawnWithTheirBackgroundLeftOut) {
   ASSERT_TRUE(PumpUntil([&] { return dialog.Visible(); }));
   UpdateWindow(dialog.Handle());
   HWND save = dialog.bbSave.Handle();
-  RECT client;
-  GetClientRect(save, &client);
+  const RECT client = gui_test::ClientRect(save);
   // Find the diskette's navy body; the fuchsia of its background must not
   // show anywhere on the button.
   int navy = 0;
@@ -252,8 +245,7 @@ TEST_F(ShownForm, MemoFillsTheFormWrapsAndKeepsEveryLine) {
   dialog.Show();
   gui_test::PumpFor(100);
   gui_test::TakeScreenshot("memoform");
-  RECT client;
-  GetClientRect(dialog.Handle(), &client);
+  const RECT client = gui_test::ClientRect(dialog.Handle());
   HWND memo = dialog.Memo1.Handle();
   const RECT r = ChildRect(memo);
   EXPECT_EQ(r.left, 0);

@@ -1,7 +1,7 @@
 // Driving the program's modal dialogs from inside their own message loops:
 // steps that run from timer ticks on the test's thread, each once its
-// condition holds, and readers for the system's open-file dialog and for
-// message boxes.
+// condition holds, readers for the system's open-file dialog, and ways to
+// find and answer message boxes.
 #pragma once
 
 #include <windows.h>
@@ -22,24 +22,10 @@
 
 namespace dialog_test {
 
-// The whole text of a window, however long.
-inline std::string WindowText(HWND window) {
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
-  return text;
-}
-
 // Paints a window and its controls now, so that their pixels can be read.
 inline void PaintNow(HWND window) {
   RedrawWindow(window, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-}
-
-inline COLORREF PixelAt(HWND window, int x, int y) {
-  HDC dc = GetDC(window);
-  const COLORREF colour = GetPixel(dc, x, y);
-  ReleaseDC(window, dc);
-  return colour;
 }
 
 // How many pixels of a window's client area have that colour.
@@ -57,34 +43,10 @@ inline int CountColour(HWND window, COLORREF colour) {
   return count;
 }
 
-struct OwnWindowSearch {
-  std::function<bool(HWND)> matches;
-  HWND found;
-};
-
-inline BOOL CALLBACK MatchOwn(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<OwnWindowSearch*>(param);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process == GetCurrentProcessId() && IsWindowVisible(window) && search->matches(window)) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// A visible top-level window of this process that `matches`, or nullptr.
-inline HWND FindShown(std::function<bool(HWND)> matches) {
-  OwnWindowSearch search{std::move(matches), nullptr};
-  EnumWindows(MatchOwn, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // The shown form whose window class is `window_class` ("T" + its name), as F.
 template <class F>
 F* ShownForm(const std::string& window_class) {
-  HWND window =
-      FindShown([&](HWND candidate) { return gui_test::ClassOf(candidate) == window_class; });
+  HWND window = gui_test::FindOwnWindow(window_class);
   return window ? dynamic_cast<F*>(TForm::FromHandle(window)) : nullptr;
 }
 
@@ -94,12 +56,14 @@ inline bool IsSystemDialog(HWND window) {
 
 // The system's open-file dialog: the dialog class with a file-name field.
 inline HWND ShownOpenFileDialog() {
-  return FindShown([](HWND w) { return IsSystemDialog(w) && GetDlgItem(w, cmb13) != nullptr; });
+  return gui_test::FindOwnWindowWhere(
+      [](HWND w) { return IsSystemDialog(w) && GetDlgItem(w, cmb13) != nullptr; });
 }
 
 // A message box: the dialog class without a file-name field.
 inline HWND ShownMessageBox() {
-  return FindShown([](HWND w) { return IsSystemDialog(w) && GetDlgItem(w, cmb13) == nullptr; });
+  return gui_test::FindOwnWindowWhere(
+      [](HWND w) { return IsSystemDialog(w) && GetDlgItem(w, cmb13) == nullptr; });
 }
 
 // The edit control of the open-file dialog's file-name field, which is a
@@ -139,34 +103,14 @@ inline void CancelFileDialog(HWND dialog) {
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
 }
 
-// What a message box shows.
-struct BoxContent {
-  std::string caption;
-  std::string text;
-  bool icon = false;
-  std::vector<int> buttons;  // the identifiers of its visible buttons
-  RECT frame{};
-};
-
-inline BoxContent ReadBox(HWND box) {
-  BoxContent content;
-  content.caption = gui_test::TextOf(box);
-  GetWindowRect(box, &content.frame);
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) {
-      continue;
-    }
-    const std::string kind = gui_test::ClassOf(child);
-    const LONG style = GetWindowLongA(child, GWL_STYLE);
-    if (kind == "Button") {
-      content.buttons.push_back(GetDlgCtrlID(child));
-    } else if (kind == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
-      content.icon = SendMessageA(child, STM_GETICON, 0, 0) != 0;
-    } else if (kind == "Static") {
-      content.text = gui_test::TextOf(child);
-    }
+// Confirms that name in the open-file dialog, or cancels it when the name is
+// empty, as a user who types nothing and gives up does.
+inline void AnswerFileDialog(HWND dialog, const std::string& name) {
+  if (name.empty()) {
+    CancelFileDialog(dialog);
+  } else {
+    ConfirmFile(dialog, name);
   }
-  return content;
 }
 
 // Presses a message box's OK button.
@@ -263,7 +207,7 @@ class Steps {
 
   static void CloseDialogs() {
     for (const char* kind : {"#32770", "TSetsForm", "THelpForm"}) {
-      if (HWND window = FindShown([kind](HWND w) { return gui_test::ClassOf(w) == kind; })) {
+      if (HWND window = gui_test::FindOwnWindow(kind)) {
         PostMessageA(window, WM_CLOSE, 0, 0);
       }
     }

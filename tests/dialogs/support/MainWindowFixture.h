@@ -43,26 +43,14 @@ class MainWindowTest : public ::testing::Test {
   static std::string SettingsFile() { return ApplicationFolder() + "vorta.ini"; }
 
   static void RemoveSettingsFile() {
-    SetFileAttributesA(SettingsFile().c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(SettingsFile().c_str());
+    RemovePath(SettingsFile());
     ASSERT_FALSE(PathExists(SettingsFile()));
   }
 
-  // Wine's profile functions keep a parsed copy of a file for as long as its
-  // last write time stays the same; each settings file written here gets a
-  // last write time of its own, long past, so that no copy of an earlier one
-  // is taken for it.
+  // Each settings file is read afresh, however quickly it follows the one
+  // before.
   static void WriteSettingsFile(const std::string& content) {
-    WriteBytes(SettingsFile(), content);
-    static ULONGLONG files = 0;
-    ULARGE_INTEGER time;
-    time.QuadPart = 126227808000000000ull + ++files * 10000000ull;  // 2001-01-01 + n s
-    const FILETIME written = {time.LowPart, time.HighPart};
-    HANDLE file = CreateFileA(SettingsFile().c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
-    CloseHandle(file);
+    WriteBytesStampedApart(SettingsFile(), content);
   }
 
   void SetInputPath(const std::string& path) { TMainFormTestAccess::SetInputPath(*form_, path); }

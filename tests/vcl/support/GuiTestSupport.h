@@ -1,6 +1,7 @@
 // Helpers for tests that drive real windows under Wine: pumping the message
 // loop for a bounded time, finding and reading the message boxes that the
-// program opens, and real mouse and keyboard input.
+// program opens, reading back what a window shows (text, placement, font,
+// pixels, screenshots), and real mouse and keyboard input.
 #pragma once
 
 #include <windows.h>
@@ -9,10 +10,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Controls.h"
 #include "Forms.h"
 
 namespace gui_test {
@@ -37,9 +40,10 @@ inline void PumpFor(DWORD ms) {
   PumpUntil([] { return false; }, ms);
 }
 
+// The whole text of a window, however long.
 inline std::string TextOf(HWND window) {
-  char text[1024] = "";
-  GetWindowTextA(window, text, sizeof text);
+  std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  text.resize(static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
   return text;
 }
 
@@ -50,7 +54,7 @@ inline std::string ClassOf(HWND window) {
 }
 
 struct WindowSearch {
-  std::string class_name;
+  std::function<bool(HWND)> matches;
   HWND found;
 };
 
@@ -58,29 +62,59 @@ inline BOOL CALLBACK MatchOwnWindow(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<WindowSearch*>(param);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
-      ClassOf(window) == search->class_name) {
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) && search->matches(window)) {
     search->found = window;
     return FALSE;
   }
   return TRUE;
 }
 
-// A visible top-level window of this process with that class, or nullptr.
-inline HWND FindOwnWindow(const std::string& class_name) {
-  WindowSearch search{class_name, nullptr};
+// A visible top-level window of this process that `matches`, or nullptr.
+inline HWND FindOwnWindowWhere(std::function<bool(HWND)> matches) {
+  WindowSearch search{std::move(matches), nullptr};
   EnumWindows(MatchOwnWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
-// What a message box showed.
-struct BoxSeen {
-  bool found = false;
-  bool closed_by_others = false;  // the box went before the watcher read it
+// A visible top-level window of this process with that class, or nullptr.
+inline HWND FindOwnWindow(const std::string& class_name) {
+  return FindOwnWindowWhere([&class_name](HWND window) { return ClassOf(window) == class_name; });
+}
+
+// What a message box shows.
+struct BoxContent {
   std::string caption;
   std::string text;
   HICON icon = nullptr;      // the icon shown, or nullptr
-  std::vector<int> buttons;  // the identifiers of the visible buttons (IDOK ...)
+  std::vector<int> buttons;  // the identifiers of the visible buttons (IDOK ...), in order
+  RECT frame{};              // in screen coordinates
+};
+
+inline BoxContent ReadBox(HWND box) {
+  BoxContent content;
+  content.caption = TextOf(box);
+  GetWindowRect(box, &content.frame);
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) {
+      continue;
+    }
+    const std::string kind = ClassOf(child);
+    const LONG style = GetWindowLongA(child, GWL_STYLE);
+    if (kind == "Button") {
+      content.buttons.push_back(GetDlgCtrlID(child));
+    } else if (kind == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
+      content.icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+    } else if (kind == "Static") {
+      content.text = TextOf(child);
+    }
+  }
+  return content;
+}
+
+// What a message box showed to a BoxWatcher.
+struct BoxSeen : BoxContent {
+  bool found = false;
+  bool closed_by_others = false;  // the box went before the watcher read it
 };
 
 // Waits, on a thread of its own, for a message box (dialog class "#32770")
@@ -127,25 +161,8 @@ class BoxWatcher {
       }
       Sleep(20);
     }
-    seen_.caption = TextOf(box);
-    HWND first_button = nullptr;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-      if (!IsWindowVisible(child)) {
-        continue;
-      }
-      const std::string kind = ClassOf(child);
-      const LONG style = GetWindowLongA(child, GWL_STYLE);
-      if (kind == "Button") {
-        seen_.buttons.push_back(GetDlgCtrlID(child));
-        if (!first_button) {
-          first_button = child;
-        }
-      } else if (kind == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
-        seen_.icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
-      } else if (kind == "Static") {
-        seen_.text = TextOf(child);
-      }
-    }
+    static_cast<BoxContent&>(seen_) = ReadBox(box);
+    HWND first_button = seen_.buttons.empty() ? nullptr : GetDlgItem(box, seen_.buttons.front());
     if (first_button) {
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(first_button), BN_CLICKED),
                    reinterpret_cast<LPARAM>(first_button));
@@ -190,6 +207,55 @@ inline RECT ChildRect(HWND child) {
   return r;
 }
 
+inline RECT ClientRect(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  return r;
+}
+
+// The middle of a window's frame, in screen coordinates.
+inline POINT FrameCentre(HWND window) {
+  RECT frame;
+  GetWindowRect(window, &frame);
+  return {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+}
+
+// "left,top widthxheight": rectangles compared as text fail with both in view.
+inline std::string Describe(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+// Where a form's layout puts one of its controls, and what it shows.
+struct Placement {
+  const char* name;
+  const char* window_class;
+  RECT rect;  // left, top, right, bottom in the client area
+  const char* text;
+};
+
+// The form's control of that component name, or nullptr.
+inline TControl* ControlNamed(TComponent& form, const std::string& name) {
+  return dynamic_cast<TControl*>(form.FindComponent(name));
+}
+
+// The font a control was given, or nothing when it has none that can be read.
+inline std::optional<LOGFONTA> FontOf(HWND control) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+  LOGFONTA face{};
+  if (!GetObjectA(font, sizeof face, &face)) {
+    return std::nullopt;
+  }
+  return face;
+}
+
+inline COLORREF PixelAt(HWND window, int x, int y) {
+  HDC dc = GetDC(window);
+  const COLORREF colour = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  return colour;
+}
+
 // Takes a screenshot of the whole display into $VORTA_ARTIFACTS/<name>.png,
 // for a person to look at; returns the file's Linux path, or "" when
 // VORTA_ARTIFACTS is not set or no shot came within the limit. Messages are
@@ -220,6 +286,12 @@ inline std::string TakeScreenshot(const std::string& name) {
   const bool taken =
       PumpUntil([&] { return std::ifstream(shot_here, std::ios::binary).good(); }, 30000);
   return taken ? shot : "";
+}
+
+// The size in bytes of a screenshot that TakeScreenshot took, or -1.
+inline long long ShotSize(const std::string& shot) {
+  std::ifstream png("Z:" + shot, std::ios::binary | std::ios::ate);
+  return static_cast<long long>(png.tellg());
 }
 
 }  // namespace gui_test
