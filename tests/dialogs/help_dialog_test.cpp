@@ -223,9 +223,6 @@ TEST_F(HelpDialogTest, TheCloseCommandsCloseIt) {
 }
 
 TEST_F(HelpDialogTest, ScreenshotIsKept) {
-  if (!std::getenv("VORTA_ARTIFACTS")) {
-    GTEST_SKIP() << "VORTA_ARTIFACTS names no folder for the screenshot";
-  }
   std::string shot;
   WhileOpen([&shot](THelpForm&) { shot = gui_test::TakeScreenshot("help_dialog"); });
   ASSERT_NE(shot, "") << "no screenshot";

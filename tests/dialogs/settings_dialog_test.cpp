@@ -303,11 +303,8 @@ TEST_F(SettingsDialogTest, PanelBevelButtonImagesAndScreenshot) {
           << control->Name() << ": the image's background is left out";
     }
 
-    if (std::getenv("VORTA_ARTIFACTS")) {
-      const std::string shot = gui_test::TakeScreenshot("settings_dialog");
-      ASSERT_NE(shot, "") << "no screenshot";
-      EXPECT_GT(gui_test::ShotSize(shot), 1000)
-          << "an empty screen would compress to almost nothing";
-    }
+    const std::string shot = gui_test::TakeScreenshot("settings_dialog");
+    ASSERT_NE(shot, "") << "no screenshot";
+    EXPECT_GT(gui_test::ShotSize(shot), 1000) << "an empty screen would compress to almost nothing";
   });
 }

@@ -190,14 +190,3 @@ TEST_F(LogTest, ReadersMayKeepTheLogOpenButNotWriters) {
     EXPECT_EQ(ReadBytes(path_), content);
   }
 }
-
-TEST_F(LogTest, ReadOnlyLogIsNotWritten) {
-  const std::string before = "01.01.2001 10:00:00 - kept\r\n";
-  WriteBytes(path_, before);
-  ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
-  if (!CannotOpenForWriting(path_)) {
-    GTEST_SKIP() << "the read-only attribute does not stop writing here (running as root?)";
-  }
-  EXPECT_FALSE(form_->WriteLog("lost"));
-  EXPECT_EQ(ReadBytes(path_), before);
-}

@@ -163,9 +163,6 @@ TEST_F(ShownMainForm, BevelsAndIconAreDrawn) {
 }
 
 TEST_F(ShownMainForm, ScreenshotIsKept) {
-  if (!std::getenv("VORTA_ARTIFACTS")) {
-    GTEST_SKIP() << "VORTA_ARTIFACTS names no folder for the screenshot";
-  }
   const std::string shot = gui_test::TakeScreenshot("mainform");
   ASSERT_NE(shot, "") << "no screenshot";
   EXPECT_GT(gui_test::ShotSize(shot), 1000) << "an empty screen would compress to almost nothing";

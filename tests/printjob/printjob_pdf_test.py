@@ -35,7 +35,7 @@ class PrintJobEndToEnd(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if not OUT or not os.environ.get("CUPS_SERVER"):
-            raise unittest.SkipTest("needs the session's print queue (tests/harness/session.sh)")
+            raise AssertionError("needs the session's print queue: run inside tests/harness/session.sh")
         os.makedirs(ARTIFACTS, exist_ok=True)
 
     def setUp(self):

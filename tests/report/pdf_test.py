@@ -45,7 +45,7 @@ class ReportPrinting(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if not OUT or not os.environ.get("CUPS_SERVER"):
-            raise unittest.SkipTest("needs the session's print queue (tests/harness/session.sh)")
+            raise AssertionError("needs the session's print queue: run inside tests/harness/session.sh")
         cls.work = tempfile.mkdtemp(prefix="vorta-report-pdf.")
         os.chmod(cls.work, 0o755)  # the queue's backend runs as lp
         os.makedirs(ARTIFACTS, exist_ok=True)

@@ -74,8 +74,7 @@ def shares(raw):
 
 class PreviewWindow(unittest.TestCase):
     def test_opens_shows_a_page_zooms_and_closes(self):
-        if not os.environ.get("DISPLAY"):
-            self.skipTest("needs an X display (tests/harness/session.sh)")
+        self.assertTrue(os.environ.get("DISPLAY"), "needs an X display: run inside tests/harness/session.sh")
         os.makedirs(ARTIFACTS, exist_ok=True)
         work = tempfile.mkdtemp(prefix="vorta-preview.")
         data = os.path.join(work, "lines.txt")

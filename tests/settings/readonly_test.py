@@ -2,9 +2,10 @@
 """A settings file or a log file that cannot be written: SaveSettings and
 WriteLog answer False and leave the file's bytes as they were.
 
-The file is marked read-only; when the tests run as root, whom Wine's
-read-only attribute (a Unix permission) does not stop, it is also made
-immutable, which stops root as well."""
+The file is marked read-only (Wine's read-only attribute is the Unix
+permission); when the tests run as root, whom that does not stop, it is also
+made immutable, which stops root as well. So the case is tested here, from
+Linux, for every user."""
 import os
 import shutil
 import subprocess
@@ -59,7 +60,8 @@ class ReadOnlyFiles(unittest.TestCase):
     def test_save_to_a_read_only_settings_file_fails_and_changes_nothing(self):
         before = b"[Parameters]\r\nTimeRange=500\r\nPath=C:\\Old\\\r\nFile=R.PRN\r\n"
         path = self.read_only("vorta.ini", before)
-        self.assertEqual(self.run_tool("save", "D:\\New\\"), "save 0")
+        self.assertEqual(self.run_tool("save", "D:\\New\\"), "save 0 D:\\New\\",
+                         "False, and the chosen folder holds for this run")
         with open(path, "rb") as f:
             self.assertEqual(f.read(), before)
 
@@ -73,7 +75,7 @@ class ReadOnlyFiles(unittest.TestCase):
     def test_the_tool_writes_when_the_files_are_writable(self):
         with open(os.path.join(self.folder, "vorta.ini"), "wb") as f:
             f.write(b"[Parameters]\r\nPath=C:\\Old\\\r\n")
-        self.assertEqual(self.run_tool("save", "D:\\New\\"), "save 1")
+        self.assertEqual(self.run_tool("save", "D:\\New\\"), "save 1 D:\\New\\")
         self.assertEqual(self.run_tool("log", "message"), "log 1")
         with open(os.path.join(self.folder, "vorta.ini"), "rb") as f:
             self.assertIn(b"Path=D:\\New\\", f.read())

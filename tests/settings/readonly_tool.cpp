@@ -1,6 +1,7 @@
 // readonly_tool save FOLDER | log MESSAGE: a main form beside this program
 // saves FOLDER as its input folder into vorta.ini, or writes MESSAGE to
-// vorta.log, and prints "save 1"/"save 0" or "log 1"/"log 0" for the result.
+// vorta.log, and prints "save 1"/"save 0" followed by the form's input folder
+// afterwards, or "log 1"/"log 0", for the result.
 // readonly_test.py makes those files read-only in ways that hold for root too.
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 class TMainFormTestAccess {
  public:
   static void SetInputPath(TMainForm& form, const std::string& path) { form.InputPath = path; }
+  static const std::string& InputPath(const TMainForm& form) { return form.InputPath; }
 };
 
 int main(int argc, char** argv) {
@@ -22,7 +24,8 @@ int main(int argc, char** argv) {
     TMainForm form(nullptr);
     if (std::strcmp(argv[1], "save") == 0) {
       TMainFormTestAccess::SetInputPath(form, argv[2]);
-      std::printf("save %d\n", form.SaveSettings() ? 1 : 0);
+      const bool saved = form.SaveSettings();
+      std::printf("save %d %s\n", saved ? 1 : 0, TMainFormTestAccess::InputPath(form).c_str());
     } else {
       std::printf("log %d\n", form.WriteLog(argv[2]) ? 1 : 0);
     }

@@ -282,16 +282,3 @@ TEST_F(SettingsTest, SaveToAFileHeldByAnotherProgramFails) {
   EXPECT_EQ(ReadBytes(path_), before);
   EXPECT_EQ(form_->GetInputPath(), "D:\\New\\") << "the chosen folder holds for this run";
 }
-
-TEST_F(SettingsTest, SaveToAReadOnlyFileFails) {
-  const std::string before = "[Parameters]\r\nPath=C:\\Old\\\r\n";
-  WriteSettingsFile(before);
-  ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
-  if (!CannotOpenForWriting(path_)) {
-    GTEST_SKIP() << "the read-only attribute does not stop writing here (running as root?)";
-  }
-  TMainFormTestAccess::SetInputPath(*form_, "D:\\New\\");
-  EXPECT_FALSE(form_->SaveSettings());
-  EXPECT_EQ(ReadBytes(path_), before);
-  EXPECT_EQ(form_->GetInputPath(), "D:\\New\\");
-}

@@ -75,19 +75,6 @@ inline void WriteBytesStampedApart(const std::string& path, const std::string& b
   }
 }
 
-// Whether an open of the file for writing fails, as it should for a file
-// made read-only. Wine keeps the attribute as Unix permissions, which do not
-// stop root: a test of read-only files is skipped where this is false.
-inline bool CannotOpenForWriting(const std::string& path) {
-  HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (probe == INVALID_HANDLE_VALUE) {
-    return true;
-  }
-  CloseHandle(probe);
-  return false;
-}
-
 // Removes what stands at the path: a file, read-only or not, or an empty
 // folder that a test put where a file belongs. Nothing there is no failure;
 // the caller checks with PathExists that the path is free.

@@ -256,16 +256,34 @@ inline COLORREF PixelAt(HWND window, int x, int y) {
   return colour;
 }
 
-// Takes a screenshot of the whole display into $VORTA_ARTIFACTS/<name>.png,
-// for a person to look at; returns the file's Linux path, or "" when
-// VORTA_ARTIFACTS is not set or no shot came within the limit. Messages are
-// dispatched meanwhile, so the windows keep painting.
-inline std::string TakeScreenshot(const std::string& name) {
-  const char* artifacts = std::getenv("VORTA_ARTIFACTS");
-  if (!artifacts) {
-    return "";
+// The Linux folder that keeps screenshots: $VORTA_ARTIFACTS, or the folder
+// "artifacts" beside the test program when that is not set.
+inline std::string ArtifactsFolder() {
+  if (const char* artifacts = std::getenv("VORTA_ARTIFACTS")) {
+    return artifacts;
   }
-  const std::string folder = artifacts;
+  char exe[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string folder = exe;
+  folder = folder.substr(0, folder.find_last_of('\\') + 1) + "artifacts";
+  // Wine's drive Z: is the Linux root.
+  if (folder.compare(0, 2, "Z:") == 0) {
+    folder.erase(0, 2);
+  }
+  for (char& c : folder) {
+    if (c == '\\') {
+      c = '/';
+    }
+  }
+  return folder;
+}
+
+// Takes a screenshot of the whole display into ArtifactsFolder()/<name>.png,
+// for a person to look at; returns the file's Linux path, or "" when no shot
+// came within the limit. Messages are dispatched meanwhile, so the windows
+// keep painting.
+inline std::string TakeScreenshot(const std::string& name) {
+  const std::string folder = ArtifactsFolder();
   const std::string shot = folder + "/" + name + ".png";
   // The same file as Windows sees it: Wine's drive Z: is the Linux root.
   const std::string shot_here = "Z:" + shot;
