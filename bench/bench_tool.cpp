@@ -11,15 +11,8 @@
 #include <string>
 
 #include "Main.h"
+#include "MainFormAccess.h"
 #include "SysUtils.h"
-
-class TMainFormTestAccess {
- public:
-  static void SetInput(TMainForm& form, const std::string& folder, const std::string& file) {
-    form.InputPath = IncludeTrailingBackslash(folder);
-    form.InputFile = file;
-  }
-};
 
 namespace {
 
@@ -53,7 +46,7 @@ int main(int argc, char** argv) {
     TMainForm form(nullptr);
     form.DbfTable.SetFilePath(ApplicationFolder());
     form.DbfTable.SetTableName("vorta.dat");
-    TMainFormTestAccess::SetInput(form, argv[1], argv[2]);
+    TMainFormTestAccess::SetInput(form, IncludeTrailingBackslash(argv[1]), argv[2]);
     // The phases run by hand here: no tick may start a job in between.
     form.Timer.SetEnabled(false);
     Report("start", Now());

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "FileHandle.h"
 #include "Main.h"
 #include "SysUtils.h"
 #include "TimeStamp.h"
@@ -15,31 +16,6 @@ const char EndOfFileMark = '\x1A';
 // An editor or a DOS program may have ended the file with the mark; it is
 // looked for only this near the end.
 const LONGLONG MarkSearchLength = 128;
-
-// Owns an open file handle; the handle is closed exactly once, by Close() or
-// by the destructor when a step before it failed.
-class LogFile {
- public:
-  explicit LogFile(HANDLE handle) : handle_(handle) {}
-  ~LogFile() {
-    if (IsOpen()) {
-      CloseHandle(handle_);  // the call has failed already; this close cannot change that
-    }
-  }
-  LogFile(const LogFile&) = delete;
-  LogFile& operator=(const LogFile&) = delete;
-
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Handle() const { return handle_; }
-  bool Close() {
-    const bool closed = CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 bool Seek(HANDLE file, LONGLONG offset, DWORD method) {
   LARGE_INTEGER distance;
@@ -102,15 +78,15 @@ bool TMainForm::WriteLog(const std::string& Message) {
   try {
     const std::string path = ApplicationFolder() + "vorta.log";
     const bool existing = FileExists(path);
-    LogFile file(existing ? OpenExisting(path) : CreateNew(path));
+    vcl::FileHandle file(existing ? OpenExisting(path) : CreateNew(path));
     if (!file.IsOpen()) {
       return false;
     }
-    if (existing && (!CutAtEndOfFileMark(file.Handle()) || !Seek(file.Handle(), 0, FILE_END))) {
+    if (existing && (!CutAtEndOfFileMark(file.Get()) || !Seek(file.Get(), 0, FILE_END))) {
       return false;
     }
     const std::string line = NowTimeStamp() + " - " + Message + "\r\n";
-    if (!WriteAll(file.Handle(), line) || !FlushFileBuffers(file.Handle())) {
+    if (!WriteAll(file.Get(), line) || !FlushFileBuffers(file.Get())) {
       return false;
     }
     return file.Close();

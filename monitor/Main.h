@@ -8,6 +8,7 @@
 //   Settings.cpp     LoadSettings, SaveSettings
 //   Tray.cpp         SetTrayIcon, bbGoTrayClick, SysCommand, OSExit, FormClose
 //   Lifecycle.cpp    FormCreate, FormActivate, bbExitClick, N2Click
+//   Dialogs.cpp      bbSetClick, bbHelpClick (the dialogs: Sets.h, Help.h)
 #pragma once
 
 #include <windows.h>
@@ -76,7 +77,7 @@ class TMainForm : public TForm {
   bool CreateScratchTable();
   bool WriteLog(const std::string& Message);
 
-  // Read access for tests and the tray code.
+  // Read access for tests.
   bool IsActivated() const { return Activated; }
   const std::string& GetInputPath() const { return InputPath; }
   const std::string& GetInputFile() const { return InputFile; }
@@ -98,6 +99,10 @@ class TMainForm : public TForm {
 
 // The tray icon tip and the window caption.
 extern const char* const KelmarCaption;
+// The tray icon's identifier, and its callback message: the first user
+// message number plus 100, bound to SysCommand.
+constexpr UINT TrayIconId = 1224;
+constexpr UINT TrayCallbackMessage = WM_USER + 100;
 
 extern TMainForm* MainForm;
 extern HWND MainWindowHandle;

@@ -3,13 +3,6 @@
 // texts come from the form description MAINFORM.
 #include "Main.h"
 
-namespace {
-
-// The tray icon's callback message: the first user message number plus 100.
-constexpr UINT kTrayCallbackMessage = WM_USER + 100;
-
-}  // namespace
-
 TMainForm* MainForm = nullptr;
 HWND MainWindowHandle = nullptr;
 const char* const KelmarCaption = "Модуль печати для \"Kelmar\"";
@@ -28,7 +21,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   N2.OnClick = [this](TObject* sender) { N2Click(sender); };
   bbGoTray.OnClick = [this](TObject* sender) { bbGoTrayClick(sender); };
   BindMessage(WM_QUERYENDSESSION, [this](TMessage& message) { OSExit(message); });
-  BindMessage(kTrayCallbackMessage, [this](TMessage& message) { SysCommand(message); });
+  BindMessage(TrayCallbackMessage, [this](TMessage& message) { SysCommand(message); });
   // Arms the poll timer: enabled, 1000 milliseconds, from here on.
   Timer.SetOnTimer([this](TObject* sender) { TimerTimer(sender); });
   SpeedButton1.OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };

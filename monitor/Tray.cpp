@@ -11,9 +11,6 @@
 
 namespace {
 
-const UINT TrayIconId = 1224;
-const UINT TrayCallbackMessage = WM_USER + 100;
-
 // The first form of NOTIFYICONDATAA, the one every version of the shell
 // takes: 88 bytes.
 const DWORD NotifyIconDataV1Size = 88;

@@ -18,28 +18,13 @@
 namespace {
 
 std::string ReadWholeFile(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
+  try {
+    return ReadFileBytes(path);
+  } catch (const EFOpenError&) {
     throw Exception("Cannot open the report template " + path);
-  }
-  std::string text;
-  char buffer[4096];
-  DWORD got = 0;
-  BOOL ok;
-  while ((ok = ReadFile(h, buffer, sizeof(buffer), &got, nullptr)) && got > 0) {
-    text.append(buffer, got);
-  }
-  CloseHandle(h);
-  if (!ok) {
+  } catch (const Exception&) {
     throw Exception("Cannot read the report template " + path);
   }
-  return text;
-}
-
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/:");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 ReportClock Now() {
@@ -182,7 +167,7 @@ void TfrReport::PrintPreparedReport(int copies) {
   }
   const std::shared_ptr<const PreparedReport> pages = impl_->prepared;
   const PrinterSetup printer = impl_->printer;
-  PrintOut(printer, *pages, copies, FileNameOf(impl_->path), LetMessagesThrough);
+  PrintOut(printer, *pages, copies, ExtractFileName(impl_->path), LetMessagesThrough);
 }
 
 void TfrReport::ShowReport() {

@@ -20,11 +20,7 @@ std::string WindowText(HWND window) {
 }
 
 std::string ExecutableBaseName() {
-  std::string name = ApplicationExeName();
-  const size_t slash = name.find_last_of("\\/:");
-  if (slash != std::string::npos) {
-    name.erase(0, slash + 1);
-  }
+  std::string name = ExtractFileName(ApplicationExeName());
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos) {
     name.erase(dot);

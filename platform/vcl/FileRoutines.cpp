@@ -1,6 +1,7 @@
 // File routines of the class library, over the Win32 file API.
 #include <windows.h>
 
+#include "FileHandle.h"
 #include "SysUtils.h"
 
 std::string ApplicationExeName() {
@@ -22,6 +23,29 @@ std::string ApplicationFolder() {
 bool FileExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  // Sharing read only: a writer that still holds the file makes this fail,
+  // and nobody can start writing while it is read.
+  vcl::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsOpen()) {
+    throw EFOpenError("Cannot open file " + path);
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) {
+      throw Exception("Cannot read file " + path);
+    }
+    if (read == 0) {
+      break;
+    }
+    text.append(buffer, read);
+  }
+  return text;
 }
 
 bool RemoveFile(const std::string& path) {

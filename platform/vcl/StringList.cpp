@@ -1,51 +1,9 @@
 // Loading a string list from a text file and splitting a text into lines.
-#include <windows.h>
-
 #include "Classes.h"
 #include "SysUtils.h"
 
-namespace {
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (IsOpen()) {
-      CloseHandle(handle_);
-    }
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-}  // namespace
-
 void TStringList::LoadFromFile(const std::string& path) {
-  // Sharing read only: a writer that still holds the file makes this fail,
-  // and nobody can start writing while it is read.
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen()) {
-    throw EFOpenError("Cannot open file " + path);
-  }
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    DWORD read = 0;
-    if (!ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) {
-      throw Exception("Cannot read file " + path);
-    }
-    if (read == 0) {
-      break;
-    }
-    text.append(buffer, read);
-  }
-  SetText(text);
+  SetText(ReadFileBytes(path));
 }
 
 void TStringList::SetText(const std::string& text) {

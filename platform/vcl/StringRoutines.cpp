@@ -43,6 +43,11 @@ std::string ExtractFilePath(const std::string& path) {
   return at == std::string::npos ? std::string() : path.substr(0, at + 1);
 }
 
+std::string ExtractFileName(const std::string& path) {
+  const auto at = path.find_last_of("\\/:");
+  return at == std::string::npos ? path : path.substr(at + 1);
+}
+
 std::string ExtractFileDir(const std::string& path) {
   std::string dir = ExtractFilePath(path);
   if (dir.size() >= 2 && dir.back() == '\\' && dir[dir.size() - 2] != ':' &&

@@ -51,11 +51,18 @@ std::string ExtractFilePath(const std::string& path);
 // byte before that backslash is a colon or a backslash (C:\Work\a.exe gives
 // C:\Work, C:\a.exe gives C:\).
 std::string ExtractFileDir(const std::string& path);
+// The text after the last backslash, slash or colon: the file's name.
+std::string ExtractFileName(const std::string& path);
 // The full path of the running executable, as the system reports it.
 std::string ApplicationExeName();
 // The executable's folder with its trailing backslash.
 std::string ApplicationFolder();
 // True only for an existing file; a folder or an unreachable path is false.
 bool FileExists(const std::string& path);
+// The whole file's bytes, read while others may read it but not write it (a
+// writer that still holds it makes this fail). Raises
+// EFOpenError("Cannot open file <path>") when it cannot be opened and
+// Exception("Cannot read file <path>") when reading fails.
+std::string ReadFileBytes(const std::string& path);
 // Deletes a file; false on any failure. Raises nothing.
 bool RemoveFile(const std::string& path);

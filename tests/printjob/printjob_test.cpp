@@ -12,17 +12,9 @@
 
 #include "HeldFile.h"
 #include "Main.h"
+#include "MainFormAccess.h"
 #include "SysUtils.h"
 #include "TestFiles.h"
-
-class TMainFormTestAccess {
- public:
-  static void SetInput(TMainForm& form, const std::string& path, const std::string& file) {
-    form.InputPath = path;
-    form.InputFile = file;
-  }
-  static void SetCopies(TMainForm& form, int copies) { form.PrintCopies = copies; }
-};
 
 namespace {
 
@@ -84,7 +76,7 @@ class PrintJobTest : public ::testing::Test {
     form.DbfTable.SetFilePath(ApplicationFolder());
     form.DbfTable.SetTableName("vorta.dat");
     TMainFormTestAccess::SetInput(form, input.Path(), "REPORT.PRN");
-    TMainFormTestAccess::SetCopies(form, 1);
+    TMainFormTestAccess::SetPrintCopies(form, 1);
     report = input.Path() + "REPORT.PRN";
   }
   ~PrintJobTest() override {

@@ -8,16 +8,8 @@
 #include <string>
 
 #include "Main.h"
+#include "MainFormAccess.h"
 #include "SysUtils.h"
-
-class TMainFormTestAccess {
- public:
-  static void Set(TMainForm& form, const std::string& folder, const std::string& file, int copies) {
-    form.InputPath = IncludeTrailingBackslash(folder);
-    form.InputFile = file;
-    form.PrintCopies = copies;
-  }
-};
 
 int main(int argc, char** argv) {
   if (argc != 5) {
@@ -28,7 +20,8 @@ int main(int argc, char** argv) {
     TMainForm form(nullptr);
     form.DbfTable.SetFilePath(ApplicationFolder());
     form.DbfTable.SetTableName("vorta.dat");
-    TMainFormTestAccess::Set(form, argv[1], argv[2], std::atoi(argv[3]));
+    TMainFormTestAccess::SetInput(form, IncludeTrailingBackslash(argv[1]), argv[2]);
+    TMainFormTestAccess::SetPrintCopies(form, std::atoi(argv[3]));
     for (int tick = std::atoi(argv[4]); tick > 0; --tick) {
       form.TimerTimer(nullptr);
     }

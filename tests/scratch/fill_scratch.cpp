@@ -6,16 +6,8 @@
 #include <string>
 
 #include "Main.h"
+#include "MainFormAccess.h"
 #include "SysUtils.h"
-
-class TMainFormTestAccess {
- public:
-  static void SetInput(TMainForm& form, const std::string& report) {
-    const std::string folder = ExtractFilePath(report);
-    form.InputPath = folder;
-    form.InputFile = report.substr(folder.size());
-  }
-};
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -26,7 +18,9 @@ int main(int argc, char** argv) {
     TMainForm form(nullptr);
     form.DbfTable.SetFilePath(ApplicationFolder());
     form.DbfTable.SetTableName("vorta.dat");
-    TMainFormTestAccess::SetInput(form, argv[1]);
+    const std::string report = argv[1];
+    const std::string folder = ExtractFilePath(report);
+    TMainFormTestAccess::SetInput(form, folder, report.substr(folder.size()));
     int max_width = 0;
     const bool open = form.FillTable(max_width);
     form.DbfTable.Close();

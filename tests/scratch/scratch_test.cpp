@@ -10,16 +10,9 @@
 #include "DbfHeaderBytes.h"
 #include "HeldFile.h"
 #include "Main.h"
+#include "MainFormAccess.h"
 #include "SysUtils.h"
 #include "TestFiles.h"
-
-class TMainFormTestAccess {
- public:
-  static void SetInput(TMainForm& form, const std::string& path, const std::string& file) {
-    form.InputPath = path;
-    form.InputFile = file;
-  }
-};
 
 namespace {
 

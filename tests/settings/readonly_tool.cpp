@@ -8,12 +8,7 @@
 #include <string>
 
 #include "Main.h"
-
-class TMainFormTestAccess {
- public:
-  static void SetInputPath(TMainForm& form, const std::string& path) { form.InputPath = path; }
-  static const std::string& InputPath(const TMainForm& form) { return form.InputPath; }
-};
+#include "MainFormAccess.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -25,7 +20,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "save") == 0) {
       TMainFormTestAccess::SetInputPath(form, argv[2]);
       const bool saved = form.SaveSettings();
-      std::printf("save %d %s\n", saved ? 1 : 0, TMainFormTestAccess::InputPath(form).c_str());
+      std::printf("save %d %s\n", saved ? 1 : 0, form.GetInputPath().c_str());
     } else {
       std::printf("log %d\n", form.WriteLog(argv[2]) ? 1 : 0);
     }

@@ -8,16 +8,10 @@
 
 #include "HeldFile.h"
 #include "Main.h"
+#include "MainFormAccess.h"
 #include "SysUtils.h"
 #include "TestFiles.h"
 #include "TimerSeam.h"
-
-class TMainFormTestAccess {
- public:
-  static void SetInputPath(TMainForm& form, const std::string& path) { form.InputPath = path; }
-  static void SetInputFile(TMainForm& form, const std::string& file) { form.InputFile = file; }
-  static void SetPrintCopies(TMainForm& form, int copies) { form.PrintCopies = copies; }
-};
 
 namespace {
 

@@ -14,14 +14,10 @@
 #include "GuiTestSupport.h"
 #include "Help.h"
 #include "Main.h"
+#include "MainFormAccess.h"
 #include "Sets.h"
 #include "SysUtils.h"
 #include "TestFiles.h"
-
-class TMainFormTestAccess {
- public:
-  static void SetInputPath(TMainForm& form, const std::string& path) { form.InputPath = path; }
-};
 
 class MainWindowTest : public ::testing::Test {
  protected:

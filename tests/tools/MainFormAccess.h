@@ -1,0 +1,19 @@
+// TMainFormTestAccess: how tests and test tools set the main form's private
+// state (the input report file and the copies) that the program itself
+// takes from the settings file. The form reads back through its getters.
+#pragma once
+
+#include <string>
+
+#include "Main.h"
+
+class TMainFormTestAccess {
+ public:
+  static void SetInputPath(TMainForm& form, const std::string& path) { form.InputPath = path; }
+  static void SetInputFile(TMainForm& form, const std::string& file) { form.InputFile = file; }
+  static void SetInput(TMainForm& form, const std::string& path, const std::string& file) {
+    SetInputPath(form, path);
+    SetInputFile(form, file);
+  }
+  static void SetPrintCopies(TMainForm& form, int copies) { form.PrintCopies = copies; }
+};
