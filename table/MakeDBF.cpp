@@ -5,40 +5,16 @@
 
 #include <algorithm>
 
+#include "FileHandle.h"
+#include "SysUtils.h"
+
 namespace {
-
-char UpperLatin(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Closes the handle on every path; Close() reports whether closing worked.
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() { Close(); }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-  bool Close() {
-    if (!IsOpen()) {
-      return false;
-    }
-    const bool closed = CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 // Writes each piece in turn and remembers whether all of them went out whole.
 // Without an open file every piece counts as failed.
 class PieceWriter {
  public:
-  explicit PieceWriter(const FileHandle& file) : file_(file), ok_(file.IsOpen()) {}
+  explicit PieceWriter(const vcl::FileHandle& file) : file_(file), ok_(file.IsOpen()) {}
 
   void Bytes(const void* data, DWORD size) {
     DWORD written = 0;
@@ -62,7 +38,7 @@ class PieceWriter {
   bool Ok() const { return ok_; }
 
  private:
-  const FileHandle& file_;
+  const vcl::FileHandle& file_;
   bool ok_;
 };
 
@@ -72,16 +48,14 @@ void tCreateDBF::AddField(const std::string& name,
                           char fieldType,
                           std::uint8_t length,
                           std::uint8_t decimals) {
-  const char type = UpperLatin(fieldType);
+  const char type = UpperCase(std::string(1, fieldType))[0];
   if (type != 'C' && type != 'N' && type != 'L' && type != 'D') {
     return;
   }
   tDBFSubRec field;
   // No caller passes a longer name; cutting it keeps the descriptor's width.
-  const std::size_t kept = std::min(name.size(), sizeof field.Name);
-  for (std::size_t i = 0; i < kept; ++i) {
-    field.Name[i] = static_cast<std::uint8_t>(UpperLatin(name[i]));
-  }
+  const std::string upper = UpperCase(name.substr(0, sizeof field.Name));
+  std::copy(upper.begin(), upper.end(), field.Name);
   field.FieldType = type;
   field.Length = type == 'D' ? 8 : length;
   field.Decimals = type == 'N' ? decimals : 0;
@@ -110,9 +84,9 @@ bool tCreateDBF::WriteFile() noexcept {
   if (FileName.empty() || HeaderLength == 0) {
     return false;
   }
-  FileHandle file(CreateFileA(FileName.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  vcl::FileHandle file(CreateFileA(FileName.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   PieceWriter out(file);
   out.Byte(Version);
   out.Bytes(Date, sizeof Date);

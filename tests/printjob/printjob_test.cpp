@@ -73,8 +73,7 @@ class PrintJobTest : public ::testing::Test {
  protected:
   PrintJobTest() : form(nullptr) {
     DeleteFileA((kFolder + "vorta.log").c_str());
-    form.DbfTable.SetFilePath(ApplicationFolder());
-    form.DbfTable.SetTableName("vorta.dat");
+    TMainFormTestAccess::PlaceScratchTable(form);
     TMainFormTestAccess::SetInput(form, input.Path(), "REPORT.PRN");
     TMainFormTestAccess::SetPrintCopies(form, 1);
     report = input.Path() + "REPORT.PRN";

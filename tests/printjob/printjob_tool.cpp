@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
   }
   try {
     TMainForm form(nullptr);
-    form.DbfTable.SetFilePath(ApplicationFolder());
-    form.DbfTable.SetTableName("vorta.dat");
+    TMainFormTestAccess::PlaceScratchTable(form);
     TMainFormTestAccess::SetInput(form, IncludeTrailingBackslash(argv[1]), argv[2]);
     TMainFormTestAccess::SetPrintCopies(form, std::atoi(argv[3]));
     for (int tick = std::atoi(argv[4]); tick > 0; --tick) {

@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
   }
   try {
     TMainForm form(nullptr);
-    form.DbfTable.SetFilePath(ApplicationFolder());
-    form.DbfTable.SetTableName("vorta.dat");
+    TMainFormTestAccess::PlaceScratchTable(form);
     const std::string report = argv[1];
     const std::string folder = ExtractFilePath(report);
     TMainFormTestAccess::SetInput(form, folder, report.substr(folder.size()));

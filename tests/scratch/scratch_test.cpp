@@ -35,8 +35,7 @@ class FillTableTest : public ::testing::Test {
  protected:
   FillTableTest() : form(nullptr) {
     RemoveScratch();
-    form.DbfTable.SetFilePath(ApplicationFolder());
-    form.DbfTable.SetTableName("vorta.dat");
+    TMainFormTestAccess::PlaceScratchTable(form);
     TMainFormTestAccess::SetInput(form, input.Path(), "report.txt");
   }
   ~FillTableTest() override {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Main.h"
+#include "SysUtils.h"
 
 class TMainFormTestAccess {
  public:
@@ -16,4 +17,9 @@ class TMainFormTestAccess {
     SetInputFile(form, file);
   }
   static void SetPrintCopies(TMainForm& form, int copies) { form.PrintCopies = copies; }
+  // The scratch table beside the program, where the form's creation puts it.
+  static void PlaceScratchTable(TMainForm& form) {
+    form.DbfTable.SetFilePath(ApplicationFolder());
+    form.DbfTable.SetTableName("vorta.dat");
+  }
 };
