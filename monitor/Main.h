@@ -6,19 +6,22 @@
 //                    frReportGetValue, DeleteInputFile
 //   Log.cpp          WriteLog
 //   Settings.cpp     LoadSettings, SaveSettings
-//   Tray.cpp         SetTrayIcon, bbGoTrayClick, SysCommand, OSExit, FormClose
+//   Tray.cpp         SetTrayIcon, bbGoTrayClick, SysCommand, OSExit,
+//                    OSEndSession, FormClose
 //   Lifecycle.cpp    FormCreate, FormActivate, bbExitClick, N2Click
 //   Dialogs.cpp      bbSetClick, bbHelpClick (the dialogs: Sets.h, Help.h)
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "Controls.h"
 #include "Dbf.h"
 #include "FR_Class.h"
 #include "FR_DBSet.h"
+#include "FileIdentity.h"
 #include "Forms.h"
 #include "Timer.h"
 
@@ -56,6 +59,7 @@ class TMainForm : public TForm {
   void N2Click(TObject* Sender);
   void bbGoTrayClick(TObject* Sender);
   void OSExit(TMessage& Message);
+  void OSEndSession(TMessage& Message);
   void SysCommand(TMessage& Message);
   void TimerTimer(TObject* Sender);
   void SpeedButton1Click(TObject* Sender);
@@ -91,8 +95,28 @@ class TMainForm : public TForm {
 
   // The path of the input report file read by the job that runs, empty when
   // none runs; a tick that comes during a job starts no second one, and the
-  // job deletes only this file.
+  // job deletes only this file, and only while it is the file that FillTable
+  // read there (ReadIdentity): a report written anew meanwhile is the next job's.
   std::string RunningJobFile;
+  std::optional<FileIdentity> ReadIdentity;
+
+  // A report that was printed (or, at start-up, found waiting) and could not
+  // be deleted. While the same file stays at that path it is not printed
+  // again; a tick only tries its delete again, silently.
+  struct TUndeletedReport {
+    std::string Path;
+    FileIdentity Identity;
+  };
+  std::optional<TUndeletedReport> UndeletedReport;
+  bool RetryDeleteOfPrintedReport(const std::string& path);
+
+  // Where the program stood when Windows asked whether the session may end:
+  // if the session goes on after all, it comes back there.
+  struct TStateBeforeQuery {
+    bool InTray;
+    bool Polling;
+  };
+  std::optional<TStateBeforeQuery> StateBeforeQuery;
 
   friend class TMainFormTestAccess;
 };

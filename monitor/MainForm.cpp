@@ -21,6 +21,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   N2.OnClick = [this](TObject* sender) { N2Click(sender); };
   bbGoTray.OnClick = [this](TObject* sender) { bbGoTrayClick(sender); };
   BindMessage(WM_QUERYENDSESSION, [this](TMessage& message) { OSExit(message); });
+  BindMessage(WM_ENDSESSION, [this](TMessage& message) { OSEndSession(message); });
   BindMessage(TrayCallbackMessage, [this](TMessage& message) { SysCommand(message); });
   // Arms the poll timer: enabled, 1000 milliseconds, from here on.
   Timer.SetOnTimer([this](TObject* sender) { TimerTimer(sender); });

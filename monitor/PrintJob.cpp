@@ -1,6 +1,7 @@
 // The print job: one pass from a tick that finds the input report file to the
 // deleted file and a running poll timer; the report variable DATA; the
 // delete of the input report file.
+#include "FileIdentity.h"
 #include "Main.h"
 #include "SysUtils.h"
 
@@ -14,13 +15,23 @@ const char* const kLandscapeTemplate = "vorta_h.frf";
 // escapes it, so that the next tick can take the file up again.
 class RunningJob {
  public:
-  RunningJob(std::string& slot, const std::string& path) : slot_(slot) { slot_ = path; }
-  ~RunningJob() { slot_.clear(); }
+  RunningJob(std::string& path_slot,
+             std::optional<FileIdentity>& identity_slot,
+             const std::string& path)
+      : path_slot_(path_slot), identity_slot_(identity_slot) {
+    path_slot_ = path;
+    identity_slot_.reset();
+  }
+  ~RunningJob() {
+    path_slot_.clear();
+    identity_slot_.reset();
+  }
   RunningJob(const RunningJob&) = delete;
   RunningJob& operator=(const RunningJob&) = delete;
 
  private:
-  std::string& slot_;
+  std::string& path_slot_;
+  std::optional<FileIdentity>& identity_slot_;
 };
 
 }  // namespace
@@ -34,11 +45,11 @@ void TMainForm::ProcessReportFile(bool Preview) {
   // The path is fixed here: a new input folder chosen while the job waits in
   // the report component must not make the job delete a file it never read.
   const std::string path = InputPath + InputFile;
-  if (!FileExists(path)) {
+  if (!FileExists(path) || RetryDeleteOfPrintedReport(path)) {
     return;
   }
   Timer.SetEnabled(false);
-  RunningJob job(RunningJobFile, path);
+  RunningJob job(RunningJobFile, ReadIdentity, path);
 
   int MaxWidth = 0;
   if (!FillTable(MaxWidth)) {
@@ -90,8 +101,30 @@ void TMainForm::frReportGetValue(const std::string& ParName, Variant& ParValue) 
 
 void TMainForm::DeleteInputFile() {
   DbfTable.Close();
-  const std::string path = RunningJobFile.empty() ? InputPath + InputFile : RunningJobFile;
-  if (!RemoveFile(path) && FileExists(path)) {
-    WriteLog("Попытка удалить <" + path + "> не удалась !");
+  const bool in_job = !RunningJobFile.empty();
+  const std::string path = in_job ? RunningJobFile : InputPath + InputFile;
+  // A job deletes only the report it read; at start-up whatever waits goes.
+  const FileIdentity* read = in_job && ReadIdentity ? &*ReadIdentity : nullptr;
+  FileIdentity left;
+  if (DeleteFileIfSame(path, read, left) != TDeleteResult::Failed) {
+    // Deleted, or nothing there, or a report written anew meanwhile, which
+    // the next tick prints.
+    return;
   }
+  WriteLog("Попытка удалить <" + path + "> не удалась !");
+  UndeletedReport = TUndeletedReport{path, left};
+}
+
+bool TMainForm::RetryDeleteOfPrintedReport(const std::string& path) {
+  if (!UndeletedReport || UndeletedReport->Path != path) {
+    return false;
+  }
+  FileIdentity left;
+  const TDeleteResult result = DeleteFileIfSame(path, &UndeletedReport->Identity, left);
+  if (result == TDeleteResult::Failed) {
+    return true;
+  }
+  UndeletedReport.reset();
+  // A changed or new file at the path is a new report.
+  return result != TDeleteResult::OtherFile;
 }

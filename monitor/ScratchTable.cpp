@@ -25,12 +25,18 @@ bool TMainForm::FillTable(int& MaxWidth) {
   MaxWidth = 0;
   TStringList lines;
   // Raises before the scratch table is touched when the report is still
-  // being written or has gone.
-  lines.LoadFromFile(InputPath + InputFile);
+  // being written or has gone. The job deletes this file, and no other that
+  // may be written to the same path meanwhile.
+  FileIdentity read;
+  lines.LoadFromFile(InputPath + InputFile, &read);
+  ReadIdentity = read;
 
   DbfTable.Close();
-  // Whether the job goes on depends only on the table opening below.
-  CreateScratchTable();
+  // A table that was not written anew may still open with an earlier
+  // report's records, which would be printed before this one's.
+  if (!CreateScratchTable()) {
+    return false;
+  }
   try {
     DbfTable.Open();
   } catch (const Exception&) {

@@ -74,7 +74,32 @@ void TMainForm::SysCommand(TMessage& Message) {
 
 void TMainForm::OSExit(TMessage& Message) {
   DefaultHandler(Message);
+  // A second query before the session's outcome finds the icon gone already;
+  // the state to come back to is the one before the first.
+  if (!StateBeforeQuery) {
+    StateBeforeQuery = TStateBeforeQuery{!IsWindowVisible(MainWindowHandle), Timer.Enabled()};
+  }
   SetTrayIcon(MainWindowHandle, TrayIconId, TrayCallbackMessage, KelmarCaption, false);
+}
+
+void TMainForm::OSEndSession(TMessage& Message) {
+  DefaultHandler(Message);
+  if (!StateBeforeQuery) {
+    return;
+  }
+  const TStateBeforeQuery before = *StateBeforeQuery;
+  StateBeforeQuery.reset();
+  if (Message.WParam) {
+    // The session ends: nothing is started again.
+    return;
+  }
+  // Another program refused, and the session goes on: without this the
+  // program would run on hidden, with no icon and no polling.
+  if (before.InTray) {
+    SetTrayIcon(MainWindowHandle, TrayIconId, TrayCallbackMessage, KelmarCaption, true);
+  } else {
+    Timer.SetEnabled(before.Polling);
+  }
 }
 
 void TMainForm::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {

@@ -42,6 +42,18 @@ class PieceWriter {
   bool ok_;
 };
 
+// Windows replaces an existing hidden or system file only when it is created
+// with those attributes again; with FILE_ATTRIBUTE_NORMAL it refuses, and the
+// earlier file would stay.
+DWORD AttributesToKeep(const std::string& path) {
+  const DWORD existing = GetFileAttributesA(path.c_str());
+  if (existing == INVALID_FILE_ATTRIBUTES) {
+    return FILE_ATTRIBUTE_NORMAL;
+  }
+  const DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  return kept ? kept : FILE_ATTRIBUTE_NORMAL;
+}
+
 }  // namespace
 
 void tCreateDBF::AddField(const std::string& name,
@@ -86,7 +98,7 @@ bool tCreateDBF::WriteFile() noexcept {
   }
   vcl::FileHandle file(CreateFileA(FileName.c_str(), GENERIC_READ | GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+                                   AttributesToKeep(FileName), nullptr));
   PieceWriter out(file);
   out.Byte(Version);
   out.Bytes(Date, sizeof Date);

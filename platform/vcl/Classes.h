@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct FileIdentity;
+
 class TObject {
  public:
   virtual ~TObject() = default;
@@ -42,7 +44,8 @@ class TStringList : public TObject {
   // write it, and splits it into lines: the text ends at its first NUL byte;
   // CR, LF and CR LF each end a line; a final line end adds no empty line.
   // Raises EFOpenError("Cannot open file <path>") when it cannot be opened.
-  void LoadFromFile(const std::string& path);
+  // `read`, when given, receives the identity of the file that was read.
+  void LoadFromFile(const std::string& path, FileIdentity* read = nullptr);
   // Replaces the lines with those of `text`, split by the same rules.
   void SetText(const std::string& text);
   int Count() const { return static_cast<int>(lines_.size()); }

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "FileIdentity.h"
+
 namespace vcl {
 
 class FileHandle {
@@ -21,6 +23,9 @@ class FileHandle {
 
   bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
   HANDLE Get() const { return handle_; }
+  // Which file is open: false when the handle is not open or the system
+  // cannot tell.
+  bool Identity(FileIdentity& identity) const;
   // Closes the handle now; false when it was not open or the close failed.
   bool Close() {
     if (!IsOpen()) {

@@ -25,13 +25,18 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadFileBytes(const std::string& path, FileIdentity* identity) {
   // Sharing read only: a writer that still holds the file makes this fail,
   // and nobody can start writing while it is read.
   vcl::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsOpen()) {
     throw EFOpenError("Cannot open file " + path);
+  }
+  // Nobody can write the file while it is open here, so this is the file
+  // whose bytes are read below.
+  if (identity && !file.Identity(*identity)) {
+    throw Exception("Cannot read file " + path);
   }
   std::string text;
   char buffer[65536];
@@ -46,8 +51,4 @@ std::string ReadFileBytes(const std::string& path) {
     text.append(buffer, read);
   }
   return text;
-}
-
-bool RemoveFile(const std::string& path) {
-  return DeleteFileA(path.c_str()) != 0;
 }

@@ -2,8 +2,8 @@
 #include "Classes.h"
 #include "SysUtils.h"
 
-void TStringList::LoadFromFile(const std::string& path) {
-  SetText(ReadFileBytes(path));
+void TStringList::LoadFromFile(const std::string& path, FileIdentity* read) {
+  SetText(ReadFileBytes(path, read));
 }
 
 void TStringList::SetText(const std::string& text) {

@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+struct FileIdentity;
+
 // The base of every failure the class library raises. Its message is the text
 // that the application's default handler shows.
 class Exception : public std::exception {
@@ -62,7 +64,6 @@ bool FileExists(const std::string& path);
 // The whole file's bytes, read while others may read it but not write it (a
 // writer that still holds it makes this fail). Raises
 // EFOpenError("Cannot open file <path>") when it cannot be opened and
-// Exception("Cannot read file <path>") when reading fails.
-std::string ReadFileBytes(const std::string& path);
-// Deletes a file; false on any failure. Raises nothing.
-bool RemoveFile(const std::string& path);
+// Exception("Cannot read file <path>") when reading fails. `identity`, when
+// given, receives the identity of the file that was read.
+std::string ReadFileBytes(const std::string& path, FileIdentity* identity = nullptr);

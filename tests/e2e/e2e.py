@@ -38,12 +38,22 @@ def wait_until(predicate, timeout=30.0, step=0.2):
         time.sleep(step)
 
 
-def write_report(path, width=136, rows=12, title="Ведомость остатков товаров на складе"):
+def write_report(path, width=136, rows=12, title="Ведомость остатков товаров на складе",
+                 in_place=False, mode=None):
+    """Writes a report as a new file put in place whole (with these permission
+    bits, when given), or, in_place, into the file already there, as a DOS
+    program that creates the same name again does."""
     lines = list(kelmar_report.table_lines(width, rows, title))
     data = ("\r\n".join(lines) + "\r\n").encode("cp866")
+    if in_place:
+        with open(path, "wb") as f:
+            f.write(data)
+        return lines
     tmp = path + ".tmp"
     with open(tmp, "wb") as f:
         f.write(data)
+    if mode is not None:
+        os.chmod(tmp, mode)
     os.replace(tmp, path)
     return lines
 
@@ -58,9 +68,10 @@ class PrintQueue:
     def _pdfs(self):
         if not self.folder or not os.path.isdir(self.folder):
             return []
-        # The queue moves each job's PDF into place whole, as job-<id>.pdf.
-        return sorted(os.path.join(self.folder, n) for n in os.listdir(self.folder)
-                      if n.startswith("job-") and n.endswith(".pdf"))
+        # The queue moves each job's PDF into place whole, as job-<id>.pdf;
+        # in the order of the jobs.
+        names = [n for n in os.listdir(self.folder) if re.fullmatch(r"job-\d+\.pdf", n)]
+        return [os.path.join(self.folder, n) for n in sorted(names, key=lambda n: int(n[4:-4]))]
 
     def new_jobs(self, count=1, timeout=60.0):
         def ready():
@@ -151,6 +162,16 @@ class Vorta:
             self.process.wait(timeout)
             return True
         except subprocess.TimeoutExpired:
+            return False
+
+    def table_open(self):
+        """True while a job has the scratch table open: written anew and not
+        yet closed, which ends it with the byte 0x1A."""
+        try:
+            with open(os.path.join(self.program, "vorta.dat"), "rb") as f:
+                f.seek(-1, os.SEEK_END)
+                return f.read(1) != b"\x1a"
+        except OSError:
             return False
 
     def log(self):
@@ -306,6 +327,88 @@ class EndSession(VortaTest):
         write_report(v.report, width=80)
         self.assertTrue(v.report_stays(), "polling has stopped")
         self.assertIsNone(v.process.poll(), "the program runs on when the session does not end")
+
+
+    def test_cancelled_end_of_session_gives_the_tray_back(self):
+        v = self.vorta("cancelled")
+        v.start()
+        v.wait_in_tray()
+        self.assertEqual(v.probe("endsession"), "1")
+        v.wait_state(tray=0, app=0, main=0)
+        # Another program refused: the session goes on.
+        v.probe("endsession-cancel")
+        v.wait_in_tray()
+        lines = write_report(v.report, width=80)
+        self.assertTrue(v.report_gone(), "polling again")
+        self.assertPrinted(lines, landscape=False)
+
+    def test_cancelled_end_of_session_leaves_a_shown_window_as_it_was(self):
+        v = self.vorta("cancelled_shown")
+        v.start()
+        v.wait_in_tray()
+        v.probe("tray", "513")
+        v.wait_state(app=1, main=1, tray=0)
+        self.assertEqual(v.probe("endsession"), "1")
+        v.probe("endsession-cancel")
+        time.sleep(1)
+        self.assertEqual(v.state(), {"app": 1, "main": 1, "tray": 0, "apps": 1})
+        write_report(v.report, width=80)
+        self.assertTrue(v.report_stays(), "no polling while the window is shown, as before")
+
+    def test_session_that_ends_restarts_nothing(self):
+        v = self.vorta("ends")
+        v.start()
+        v.wait_in_tray()
+        self.assertEqual(v.probe("endsession"), "1")
+        v.probe("endsession-end")
+        time.sleep(1)
+        self.assertEqual(v.state(), {"app": 0, "main": 0, "tray": 0, "apps": 1})
+        write_report(v.report, width=80)
+        self.assertTrue(v.report_stays(), "no polling")
+
+
+class RewrittenReport(VortaTest):
+    def test_report_written_again_while_one_prints_comes_out_next(self):
+        v = self.vorta("rewritten")
+        v.start()
+        v.wait_in_tray()
+        # About a hundred pages: the job prints for some seconds.
+        write_report(v.report, width=136, rows=4000, title="Первый отчёт")
+        self.assertTrue(wait_until(v.table_open, 60, 0.05), "the job has begun")
+        # Kelmar writes its next report to the same path meanwhile.
+        second = write_report(v.report, width=80, title="Второй отчёт", in_place=True)
+        self.assertTrue(v.table_open(), "the job was still under way")
+        pdfs = self.queue.new_jobs(2, timeout=240)
+        self.assertEqual(len(pdfs), 2, "both reports are printed")
+        self.assertIn("Первый отчёт", pdf_text(pdfs[0], page=1))
+        text = pdf_text(pdfs[1])
+        self.assertIn("Второй отчёт", text)
+        for line in second:
+            for word in re.findall(r"[А-Яа-яЁёA-Za-z]{3,}|\d+\.\d\d", line):
+                self.assertIn(word, text)
+        self.assertTrue(v.report_gone())
+        self.assertEqual(v.log(), "")
+
+
+class UndeletableReport(VortaTest):
+    def test_read_only_report_is_printed_once(self):
+        v = self.vorta("readonly")
+        v.start()
+        v.wait_in_tray()
+        lines = write_report(v.report, width=80, title="Отчёт только для чтения", mode=0o444)
+        self.assertPrinted(lines, landscape=False)
+        self.assertTrue(v.report_stays(intervals=8))
+        self.assertEqual(self.queue.new_jobs(timeout=3), [], "printed once")
+        expected = " - Попытка удалить <%s> не удалась !" % wine_path(v.report)
+        log = v.log().splitlines()
+        self.assertEqual(len(log), 1, log)
+        self.assertTrue(log[0].endswith(expected), log[0])
+        # Made writable and written again: a new report.
+        os.chmod(v.report, 0o644)
+        again = write_report(v.report, width=80, title="Исправленный отчёт", in_place=True)
+        self.assertTrue(v.report_gone())
+        self.assertPrinted(again, landscape=False)
+        self.assertEqual(len(v.log().splitlines()), 1)
 
 
 class HeldReport(VortaTest):

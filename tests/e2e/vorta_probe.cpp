@@ -10,6 +10,10 @@
 //   vorta_probe tray <lparam>    posts the tray callback 1124 with that mouse
 //                                message to the main form
 //   vorta_probe endsession       sends WM_QUERYENDSESSION, prints the answer
+//   vorta_probe endsession-cancel  sends WM_ENDSESSION with wParam FALSE: the
+//                                session goes on after all
+//   vorta_probe endsession-end   sends WM_ENDSESSION with wParam TRUE: the
+//                                session ends
 //   vorta_probe close            posts WM_CLOSE to the main form (close box)
 //   vorta_probe menu-exit        chooses "Выход" in the open tray menu
 //   vorta_probe errorbox         prints "<caption>|<text>" of an open error
@@ -172,6 +176,14 @@ int main(int argc, char** argv) {
       return Fail("no answer to WM_QUERYENDSESSION");
     }
     std::printf("%lu\n", static_cast<unsigned long>(answer));
+    return 0;
+  }
+  if (command == "endsession-cancel" || command == "endsession-end") {
+    DWORD_PTR answer = 0;
+    const WPARAM ends = command == "endsession-end";
+    if (!SendMessageTimeoutA(vorta.main, WM_ENDSESSION, ends, 0, SMTO_NORMAL, 10000, &answer)) {
+      return Fail("no answer to WM_ENDSESSION");
+    }
     return 0;
   }
   if (command == "close") {

@@ -111,17 +111,15 @@ class PrintJobEndToEnd(unittest.TestCase):
                          2 if "Страница вторая, строка 09" in text else 0)
         self.assertEqual(order, [1, 1, 1, 2, 2, 2])
 
-    def test_read_only_report_is_printed_at_every_tick(self):
+    def test_read_only_report_is_printed_once(self):
         self.write_report(["Только для чтения"])
         os.chmod(self.report, 0o444)
-        pdfs = self.run_ticks(ticks=2)
-        self.assertEqual(len(pdfs), 2, "printed at each tick")
-        for pdf in pdfs:
-            self.assertIn("Только для чтения", pdf_text(pdf))
+        pdfs = self.run_ticks(ticks=3)
+        self.assertEqual(len(pdfs), 1, "printed at the first tick only")
+        self.assertIn("Только для чтения", pdf_text(pdfs[0]))
         self.assertTrue(os.path.exists(self.report))
         path = "Z:" + self.report.replace("/", "\\")
-        self.assertEqual(self.log_messages(), ["Попытка удалить <%s> не удалась !" % path] * 2)
-
+        self.assertEqual(self.log_messages(), ["Попытка удалить <%s> не удалась !" % path])
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeldFile.h"
@@ -77,6 +78,7 @@ class PrintJobTest : public ::testing::Test {
     TMainFormTestAccess::SetInput(form, input.Path(), "REPORT.PRN");
     TMainFormTestAccess::SetPrintCopies(form, 1);
     report = input.Path() + "REPORT.PRN";
+    RecordPrintedLines();
   }
   ~PrintJobTest() override {
     SetFileAttributesA(report.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -88,9 +90,22 @@ class PrintJobTest : public ::testing::Test {
     WriteBytes(report, ToOem(ansi_text));
   }
 
+  // The lines that the report component printed since the last call, as the
+  // program answered them for DATA.
+  std::vector<std::string> Printed() { return std::exchange(printed_, {}); }
+  void RecordPrintedLines() {
+    form.frReport.OnGetValue = [this](const std::string& name, Variant& value) {
+      form.frReportGetValue(name, value);
+      if (name == "DATA") {
+        printed_.push_back(value.AsString());
+      }
+    };
+  }
+
   TempFolder input;
   TMainForm form;
   std::string report;
+  std::vector<std::string> printed_;
 };
 
 struct FailureRow {
@@ -175,16 +190,187 @@ TEST_F(PrintJobTest, FailureTable) {
   }
 }
 
-TEST_F(PrintJobTest, ReadOnlyInputIsPrintedAgainWithOneLogLinePerTick) {
+TEST_F(PrintJobTest, AReportThatCannotBeDeletedIsPrintedOnceWithOneLogLine) {
+  const std::string line = "Попытка удалить <" + report + "> не удалась !";
+  const std::pair<const char*, std::function<std::shared_ptr<void>(const std::string&)>> ways[] = {
+      {"read-only",
+       [](const std::string& path) {
+         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+         return std::shared_ptr<void>(
+             nullptr, [path](void*) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL); });
+       }},
+      {"held by a program that lets others read and write it, not delete it",
+       [](const std::string& path) { return std::make_shared<HeldFile>(path, HeldFile::Reader); }},
+  };
+  for (const auto& [what, hold] : ways) {
+    SCOPED_TRACE(what);
+    DeleteFileA((kFolder + "vorta.log").c_str());
+    WriteReport("Ведомость остатков\r\n  Мука   10 кг\r\n");
+    {
+      auto held = hold(report);
+      for (int tick = 1; tick <= 3; ++tick) {
+        form.TimerTimer(nullptr);
+        EXPECT_TRUE(PathExists(report));
+        EXPECT_TRUE(form.Timer.Enabled());
+      }
+      EXPECT_EQ(Printed(), (std::vector<std::string>{"Ведомость остатков", "  Мука   10 кг"}))
+          << "printed at the first tick only";
+      EXPECT_EQ(LogMessages(), std::vector<std::string>{line});
+    }
+    // Once nothing stands in the way, the next tick deletes it, silently.
+    form.TimerTimer(nullptr);
+    EXPECT_FALSE(PathExists(report));
+    EXPECT_TRUE(Printed().empty());
+    EXPECT_EQ(LogMessages(), std::vector<std::string>{line});
+  }
+}
+
+TEST_F(PrintJobTest, AnUndeletableReportWrittenAnewIsANewReport) {
+  const std::string line = "Попытка удалить <" + report + "> не удалась !";
+  WriteReport("first report\r\n");
+  SetFileAttributesA(report.c_str(), FILE_ATTRIBUTE_READONLY);
+  form.TimerTimer(nullptr);
+  form.TimerTimer(nullptr);
+  EXPECT_EQ(Printed(), std::vector<std::string>{"first report"});
+
+  SetFileAttributesA(report.c_str(), FILE_ATTRIBUTE_NORMAL);
+  WriteReport("second report, a longer one\r\n");
+  SetFileAttributesA(report.c_str(), FILE_ATTRIBUTE_READONLY);
+  form.TimerTimer(nullptr);
+  form.TimerTimer(nullptr);
+  EXPECT_EQ(Printed(), std::vector<std::string>{"second report, a longer one"});
+  EXPECT_EQ(LogMessages(), (std::vector<std::string>{line, line})) << "one line per report";
+  EXPECT_TRUE(PathExists(report));
+}
+
+TEST_F(PrintJobTest, AReportWaitingAtStartUpThatCannotBeDeletedIsNeverPrinted) {
   WriteReport();
   SetFileAttributesA(report.c_str(), FILE_ATTRIBUTE_READONLY);
-  const std::string line = "Попытка удалить <" + report + "> не удалась !";
+  form.DeleteInputFile();  // as the form's creation does
   for (int tick = 1; tick <= 3; ++tick) {
     form.TimerTimer(nullptr);
-    EXPECT_EQ(LogMessages(), std::vector<std::string>(static_cast<size_t>(tick), line));
-    EXPECT_TRUE(PathExists(report));
-    EXPECT_TRUE(form.Timer.Enabled());
   }
+  EXPECT_TRUE(Printed().empty());
+  EXPECT_FALSE(form.DbfTable.Active()) << "no job ran";
+  EXPECT_EQ(LogMessages(),
+            std::vector<std::string>{"Попытка удалить <" + report + "> не удалась !"});
+  SetFileAttributesA(report.c_str(), FILE_ATTRIBUTE_NORMAL);
+  form.TimerTimer(nullptr);
+  EXPECT_FALSE(PathExists(report)) << "deleted as soon as it can be";
+  EXPECT_TRUE(Printed().empty());
+}
+
+TEST_F(PrintJobTest, AReportWrittenAnewDuringTheJobIsLeftForTheNextTick) {
+  const std::string first = "первый отчёт\r\n";
+  const std::string next = "второй отчёт\r\n";  // as long as the first
+  struct Rewrite {
+    const char* what;
+    std::function<void(const std::string& path)> rewrite;
+    bool next_report;  // a report of the next text is there afterwards
+  };
+  const Rewrite rewrites[] = {
+      {"not touched", [](const std::string&) {}, false},
+      {"written again in place, longer",
+       [&](const std::string& path) { WriteBytes(path, ToOem("второй отчёт, длиннее\r\n")); },
+       true},
+      {"written again in place, as long, at another time",
+       [&](const std::string& path) { WriteBytesStampedApart(path, ToOem(next)); }, true},
+      {"replaced by another file",
+       [&](const std::string& path) {
+         WriteBytes(path + ".new", ToOem(next));
+         MoveFileExA((path + ".new").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+       },
+       true},
+      {"removed", [](const std::string& path) { DeleteFileA(path.c_str()); }, false},
+  };
+  for (const Rewrite& row : rewrites) {
+    SCOPED_TRACE(row.what);
+    WriteReport(first);
+    std::string written;
+    bool rewritten = false;
+    form.frReport.OnGetValue = [&](const std::string& name, Variant& value) {
+      if (!rewritten) {
+        // Kelmar writes its next report while this one is being printed.
+        row.rewrite(report);
+        written = PathExists(report) ? ReadBytes(report) : "";
+        rewritten = true;
+      }
+      form.frReportGetValue(name, value);
+    };
+    form.ProcessReportFile(false);
+    EXPECT_TRUE(LogMessages().empty()) << "nothing to report";
+    if (row.next_report) {
+      ASSERT_TRUE(PathExists(report)) << "the next report is not deleted unread";
+      EXPECT_EQ(ReadBytes(report), written);
+      RecordPrintedLines();
+      form.TimerTimer(nullptr);
+      EXPECT_EQ(Printed(),
+                std::vector<std::string>{OemToAnsiString(written.substr(0, written.size() - 2))})
+          << "the next tick prints it";
+    }
+    EXPECT_FALSE(PathExists(report));
+  }
+}
+
+TEST_F(PrintJobTest, AnEarlierScratchTableNeverComesBackIntoAPrintout) {
+  const std::string dat = kFolder + "vorta.dat";
+  enum Outcome { Replaced, NotOpened, Either };
+  struct EarlierTable {
+    const char* what;
+    std::function<std::shared_ptr<void>()> arrange;
+    Outcome outcome;
+  };
+  auto attribute = [&](DWORD attributes) {
+    return [&, attributes] {
+      SetFileAttributesA(dat.c_str(), attributes);
+      return std::shared_ptr<void>(
+          nullptr, [&](void*) { SetFileAttributesA(dat.c_str(), FILE_ATTRIBUTE_NORMAL); });
+    };
+  };
+  auto held = [&](const char* how) {
+    return
+        [&, how] { return std::static_pointer_cast<void>(std::make_shared<HeldFile>(dat, how)); };
+  };
+  const EarlierTable tables[] = {
+      {"hidden", attribute(FILE_ATTRIBUTE_HIDDEN), Replaced},
+      {"system", attribute(FILE_ATTRIBUTE_SYSTEM), Replaced},
+      {"hidden and system", attribute(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), Replaced},
+      // Wine writes a read-only file for root all the same.
+      {"read-only", attribute(FILE_ATTRIBUTE_READONLY), Either},
+      {"held by a program that lets others read and write it", held(HeldFile::Reader), Replaced},
+      // It opens, but it cannot be cut to length 0, so it is not written anew.
+      {"mapped into memory by another program", held(HeldFile::Mapped), NotOpened},
+      {"held by a program that lets nobody else open it", held(HeldFile::Exclusive), NotOpened},
+  };
+  for (const EarlierTable& row : tables) {
+    SCOPED_TRACE(row.what);
+    RemovePath(dat);
+    DeleteFileA((kFolder + "vorta.log").c_str());
+    WriteReport("прошлый отчёт\r\n");
+    int max_width = 0;
+    ASSERT_TRUE(form.FillTable(max_width));
+    form.DbfTable.Close();
+
+    WriteReport("новый отчёт\r\n");
+    Printed();
+    {
+      auto arranged = row.arrange();
+      EXPECT_NO_THROW(form.ProcessReportFile(false));
+    }
+    const std::vector<std::string> printed = Printed();
+    const std::vector<std::string> log = LogMessages();
+    const bool replaced = printed == std::vector<std::string>{"новый отчёт"} && log.empty();
+    const bool not_opened =
+        printed.empty() &&
+        log == std::vector<std::string>{"Попытка открыть <" + report + "> не удалась !"};
+    EXPECT_TRUE(replaced || not_opened)
+        << "printed " << printed.size() << " lines, logged " << log.size() << " lines";
+    if (row.outcome != Either) {
+      EXPECT_EQ(replaced, row.outcome == Replaced);
+    }
+    EXPECT_FALSE(PathExists(report));
+  }
+  SetFileAttributesA(dat.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(PrintJobTest, NoJobWhenThereIsNoInputReportFile) {

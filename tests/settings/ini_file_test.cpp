@@ -23,10 +23,10 @@ const int Def = 7;
 class IniFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RemoveFile(path_);
+    DeleteFileA(path_.c_str());
     ASSERT_FALSE(FileExists(path_));
   }
-  void TearDown() override { RemoveFile(path_); }
+  void TearDown() override { DeleteFileA(path_.c_str()); }
 
   void WriteFixture(const std::string& content) { WriteBytes(path_, content); }
 

@@ -1,6 +1,8 @@
 // HeldFile: while it lives, another Wine process (the hold_file tool beside
-// the test program) holds a file open for writing, letting others only read
-// it. Link vorta_test_tools to get the tool built.
+// the test program) holds a file open: by default for writing, letting others
+// only read it, as Kelmar holds a report it writes; or in another of the
+// tool's ways (HeldFile::Reader, Mapped, Exclusive: see hold_file.cpp). Link
+// vorta_test_tools to get the tool built.
 //
 //   {
 //     HeldFile held(path);   // returns once the file is held
@@ -17,7 +19,13 @@
 
 class HeldFile {
  public:
-  explicit HeldFile(const std::string& path) {
+  // hold_file's ways of holding a file.
+  static constexpr const char* Writer = "-writer";
+  static constexpr const char* Reader = "-reader";
+  static constexpr const char* Mapped = "-mapped";
+  static constexpr const char* Exclusive = "-exclusive";
+
+  explicit HeldFile(const std::string& path, const char* how = Writer) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE child_in = nullptr;
     HANDLE child_out = nullptr;
@@ -35,7 +43,8 @@ class HeldFile {
     startup.hStdInput = child_in;
     startup.hStdOutput = child_out;
     startup.hStdError = child_out;
-    std::string command = "\"" + TestProgramFolder() + "hold_file.exe\" \"" + path + "\"";
+    std::string command =
+        "\"" + TestProgramFolder() + "hold_file.exe\" " + how + " \"" + path + "\"";
     PROCESS_INFORMATION process = {};
     const BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &process);

@@ -1,9 +1,17 @@
-// hold_file PATH [SECONDS]
+// hold_file [HOW] PATH [SECONDS]
 //
-// Holds the existing file PATH open for writing while letting others only
-// read it (GENERIC_WRITE, FILE_SHARE_READ), the way Kelmar holds a report it
-// is still writing. Share modes are enforced only between Wine processes, so
-// tests that need a file held by "another program" run this tool under Wine.
+// Holds the existing file PATH open from another Wine process. HOW is one of
+//   -writer     (the default) open for writing while letting others only read
+//               it (GENERIC_WRITE, FILE_SHARE_READ), the way Kelmar holds a
+//               report it is still writing;
+//   -reader     open for reading while letting others read and write it, but
+//               not delete it, as a viewer does;
+//   -mapped     as -reader, with the whole file mapped into memory, as a
+//               viewer that maps the file does (the file then cannot be cut
+//               to length 0);
+//   -exclusive  open for reading while letting nobody else open it.
+// Share modes are enforced only between Wine processes, so tests that need a
+// file held by "another program" run this tool under Wine.
 //
 // Once the file is held it prints the line "held" on standard output. It lets
 // go and exits 0 when its standard input ends or delivers anything (close
@@ -18,6 +26,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -37,17 +46,43 @@ void Say(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    Say("usage: hold_file PATH [SECONDS]\n");
+  int arg = 1;
+  const char* how = "-writer";
+  if (arg < argc && argv[arg][0] == '-') {
+    how = argv[arg++];
+  }
+  if (argc - arg < 1 || argc - arg > 2) {
+    Say("usage: hold_file [-writer|-reader|-mapped|-exclusive] PATH [SECONDS]\n");
     return 2;
   }
-  const DWORD seconds = argc == 3 ? std::strtoul(argv[2], nullptr, 10) : 120;
-  HANDLE file = CreateFileA(argv[1], GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const char* path = argv[arg];
+  const DWORD seconds = argc - arg == 2 ? std::strtoul(argv[arg + 1], nullptr, 10) : 120;
+  DWORD access = GENERIC_WRITE;
+  DWORD share = FILE_SHARE_READ;
+  if (std::strcmp(how, "-reader") == 0 || std::strcmp(how, "-mapped") == 0) {
+    access = GENERIC_READ;
+    share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  } else if (std::strcmp(how, "-exclusive") == 0) {
+    access = GENERIC_READ;
+    share = 0;
+  } else if (std::strcmp(how, "-writer") != 0) {
+    Say("hold_file: unknown way of holding the file\n");
+    return 2;
+  }
+  HANDLE file =
+      CreateFileA(path, access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    std::printf("hold_file: cannot open %s (error %lu)\n", argv[1], GetLastError());
+    std::printf("hold_file: cannot open %s (error %lu)\n", path, GetLastError());
     std::fflush(stdout);
     return 1;
+  }
+  if (std::strcmp(how, "-mapped") == 0) {
+    HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (!mapping || !MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
+      std::printf("hold_file: cannot map %s (error %lu)\n", path, GetLastError());
+      std::fflush(stdout);
+      return 1;
+    }
   }
   HANDLE waiter = CreateThread(nullptr, 0, WaitForInput, nullptr, 0, nullptr);
   if (!waiter) {

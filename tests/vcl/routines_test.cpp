@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "Classes.h"
+#include "FileIdentity.h"
 #include "SysUtils.h"
 
 TEST(StringRoutines, PosIsOneBasedAndZeroWhenAbsent) {
@@ -56,10 +57,33 @@ TEST(FileRoutines, ExistenceIsForFilesOnly) {
 
   const std::string file = folder + "routines_probe.txt";
   std::ofstream(file) << "x";
-  ASSERT_TRUE(FileExists(file));
-  EXPECT_TRUE(RemoveFile(file));
+  EXPECT_TRUE(FileExists(file));
+  DeleteFileA(file.c_str());
+}
+
+TEST(FileRoutines, DeletesOnlyTheFileThatWasMeant) {
+  const std::string file = ApplicationFolder() + "routines_delete.txt";
+  std::ofstream(file) << "x";
+  FileIdentity read;
+  ASSERT_TRUE(FileIdentityOf(file, read));
+  std::ofstream(file) << "written anew";
+  FileIdentity found;
+  EXPECT_EQ(DeleteFileIfSame(file, &read, found), TDeleteResult::OtherFile);
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_NE(found, read);
+
+  const FileIdentity anew = found;
+  SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(DeleteFileIfSame(file, &anew, found), TDeleteResult::Failed);
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_EQ(found, anew);
+  SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  EXPECT_EQ(DeleteFileIfSame(file, &anew, found), TDeleteResult::Deleted);
   EXPECT_FALSE(FileExists(file));
-  EXPECT_FALSE(RemoveFile(file));
+  EXPECT_EQ(DeleteFileIfSame(file, nullptr, found), TDeleteResult::NoFile);
+  EXPECT_FALSE(FileIdentityOf(file, found));
+  EXPECT_FALSE(FileIdentityOf(ApplicationFolder(), found)) << "a folder is no file";
 }
 
 TEST(Components, OwnerFindsItsComponentsByNameWithoutCase) {
