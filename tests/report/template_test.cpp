@@ -18,7 +18,9 @@ TEST(Template, ShippedTemplatesAreReadable) {
   const ReportTemplate portrait = ParseTemplate(ShippedTemplate("vorta_v.frf"));
   EXPECT_EQ(portrait.orientation, Orientation::Portrait);
   EXPECT_EQ(portrait.paper, PaperSize::A4);
-  EXPECT_FALSE(portrait.font.fit);
+  EXPECT_TRUE(portrait.font.fit) << "94 columns of a fixed size do not fit at every resolution";
+  EXPECT_DOUBLE_EQ(portrait.font.max_size, 9);
+  EXPECT_DOUBLE_EQ(portrait.font.min_size, 8);
   const ReportTemplate landscape = ParseTemplate(ShippedTemplate("vorta_h.frf"));
   EXPECT_EQ(landscape.orientation, Orientation::Landscape);
   EXPECT_TRUE(landscape.font.fit);
