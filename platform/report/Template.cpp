@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "TemplateEncoding.h"
+
 namespace {
 
 std::string Lower(std::string s) {
@@ -277,6 +279,7 @@ class Parser {
 
 }  // namespace
 
-ReportTemplate ParseTemplate(const std::string& text) {
+ReportTemplate ParseTemplate(const std::string& bytes) {
+  const std::string text = TemplateTextInAnsi(bytes);
   return Parser(text).Run();
 }

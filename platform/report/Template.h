@@ -42,8 +42,9 @@ struct ReportTemplate {
   int dataset_line = 0;  // where the template names it, for error messages
 };
 
-// Reads a template from its text. Raises TemplateError naming the line.
-ReportTemplate ParseTemplate(const std::string& text);
+// Reads a template from the bytes of its file, in the ANSI code page or in
+// UTF-8 (TemplateEncoding.h). Raises TemplateError naming the line.
+ReportTemplate ParseTemplate(const std::string& bytes);
 
 class TemplateError : public std::exception {
  public:

@@ -2,8 +2,8 @@
 """Printing through the report component to the session's private print
 queue, read back from the PDF of each job (pdfinfo, pdftotext): paper and
 orientation, the lines' text with Cyrillic, whole lines on the page, the font
-that fits the widest line, copies page by page in one job, and the printer
-that the template names.
+that fits the widest line, copies page by page in one job, templates saved in
+UTF-8 or Windows-1251, and the printer that the template names.
 
 Run inside tests/harness/session.sh (CUPS_SERVER, VORTA_PRINT_OUT)."""
 import glob
@@ -119,6 +119,23 @@ class ReportPrinting(unittest.TestCase):
             pdf, _ = self.print_lines("vorta_v.frf", ["Один экземпляр"], copies=copies,
                                       name="copies_%d" % copies)
             self.assertEqual(len(pdf_pages(pdf)), 1)
+
+    def test_template_reads_the_same_in_every_encoding_an_editor_saves(self):
+        # Notepad saves UTF-8, with or without the byte-order mark; older
+        # editors save Windows-1251. Each prints the same Cyrillic header.
+        with open(os.path.join(TEST_BIN, "vorta_v.frf"), encoding="ascii") as f:
+            shipped = f.read()
+        header = "Остатки на складе № 1 — «Главный»"
+        text = "# Ведомость склада\n" + shipped + "\n[page-header]\nline = %s\n" % header
+        printed = {}
+        for encoding in ("cp1251", "utf-8", "utf-8-sig"):
+            path = os.path.join(self.work, "header-%s.frf" % encoding)
+            with open(path, "w", encoding=encoding, newline="\r\n") as f:
+                f.write(text)
+            pdf, _ = self.print_lines(path, ["Мука пшеничная"], name="header_" + encoding)
+            printed[encoding] = [l.strip() for l in pdf_text(pdf).splitlines() if l.strip()]
+        for encoding, lines in printed.items():
+            self.assertEqual(lines, [header, "Мука пшеничная"], encoding)
 
     def test_template_names_an_installed_printer(self):
         other_out = os.path.join(self.work, "other")

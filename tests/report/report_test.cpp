@@ -6,32 +6,12 @@
 
 #include <cmath>
 
+#include "KelmarLines.h"
 #include "Layout.h"
 #include "Printer.h"
 #include "ReportRig.h"
 
 namespace {
-
-// A Kelmar-like line of exactly `width` bytes, Cyrillic included.
-std::string KelmarLine(int width, int row) {
-  std::string line = "|" + std::to_string(row) + " Мука пшеничная в/с ";
-  while (static_cast<int>(line.size()) < width - 1) {
-    line += static_cast<char>('0' + line.size() % 10);
-  }
-  return line.substr(0, static_cast<size_t>(width - 1)) + "|";
-}
-
-std::vector<std::string> KelmarReport(int width, int rows) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < rows; ++i) {
-    lines.push_back(KelmarLine(width, i));
-  }
-  return lines;
-}
-
-std::string LineText(const PreparedReport& r, size_t i) {
-  return r.text.substr(r.lines[i].offset, r.lines[i].length);
-}
 
 // All the lines of a page, top to bottom.
 std::vector<std::string> PageText(const PreparedReport& r, int page) {

@@ -18,7 +18,9 @@ TEST(Template, ShippedTemplatesAreReadable) {
   const ReportTemplate portrait = ParseTemplate(ShippedTemplate("vorta_v.frf"));
   EXPECT_EQ(portrait.orientation, Orientation::Portrait);
   EXPECT_EQ(portrait.paper, PaperSize::A4);
-  EXPECT_FALSE(portrait.font.fit);
+  EXPECT_TRUE(portrait.font.fit) << "94 columns of a fixed size do not fit at every resolution";
+  EXPECT_DOUBLE_EQ(portrait.font.max_size, 9);
+  EXPECT_DOUBLE_EQ(portrait.font.min_size, 8);
   const ReportTemplate landscape = ParseTemplate(ShippedTemplate("vorta_h.frf"));
   EXPECT_EQ(landscape.orientation, Orientation::Landscape);
   EXPECT_TRUE(landscape.font.fit);
@@ -87,6 +89,16 @@ struct BadTemplate {
   const char* reason;  // a piece of the reason
 };
 
+void ExpectFault(const std::string& text, int line, const char* reason) {
+  try {
+    ParseTemplate(text);
+    ADD_FAILURE() << "accepted: " << text;
+  } catch (const TemplateError& e) {
+    EXPECT_EQ(e.Line(), line) << text;
+    EXPECT_NE(e.Reason().find(reason), std::string::npos) << text << " gave: " << e.Reason();
+  }
+}
+
 TEST(Template, FaultsNameTheLine) {
   const std::string master = "[master-data]\ndataset = frDBDataSet\n";
   const BadTemplate cases[] = {
@@ -113,16 +125,67 @@ TEST(Template, FaultsNameTheLine) {
       {"[page-header]\ndataset = frDBDataSet\n", 2, "unknown key \"dataset\""},
       {"[page]\npaper = A4\n", 3, "no [master-data]"},
   };
-  for (const auto& c : cases) {
-    try {
-      ParseTemplate(c.text);
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const TemplateError& e) {
-      EXPECT_EQ(e.Line(), c.line) << c.text;
-      EXPECT_NE(e.Reason().find(c.reason), std::string::npos) << c.text << " gave: " << e.Reason();
+  // Saved by an editor that writes the UTF-8 byte-order mark: the mark is no
+  // part of line 1, and no line moves.
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    for (const auto& c : cases) {
+      ExpectFault(mark + c.text, c.line, c.reason);
     }
   }
   EXPECT_NO_THROW(ParseTemplate("[page]\n" + master)) << "the rest has defaults";
+}
+
+// A template with a Cyrillic comment and page header, in whatever encoding
+// its texts are given.
+std::string HeaderTemplate(const std::string& comment, const std::string& header) {
+  return "# " + comment + "\r\n[page-header]\r\nline = \"  " + header +
+         "\"\r\n[master-data]\r\ndataset = frDBDataSet\r\nline = [DATA]\r\n";
+}
+
+TEST(Template, TextsReadTheSameInEveryEncodingAnEditorSaves) {
+  // Capital letters are UTF-8 lead bytes, yet a capitals-only Windows-1251
+  // text is no valid UTF-8: it stays Windows-1251.
+  const struct {
+    const char* in_1251;
+    const char* in_utf8;
+  } headers[] = {
+      {"Остатки на складе № 1 — «Главный»", u8"Остатки на складе № 1 — «Главный»"},
+      {"ИТОГО ПО СКЛАДУ", u8"ИТОГО ПО СКЛАДУ"},
+  };
+  for (const auto& h : headers) {
+    // As older editors save it, and as Notepad saves it today.
+    const struct {
+      const char* what;
+      std::string bytes;
+    } files[] = {
+        {"Windows-1251", HeaderTemplate("Ведомость склада", h.in_1251)},
+        {"UTF-8", HeaderTemplate(u8"Ведомость склада", h.in_utf8)},
+        {"UTF-8 with the byte-order mark",
+         "\xEF\xBB\xBF" + HeaderTemplate(u8"Ведомость склада", h.in_utf8)},
+    };
+    for (const auto& file : files) {
+      const ReportTemplate t = ParseTemplate(file.bytes);
+      ASSERT_EQ(t.page_header.lines.size(), 1u) << file.what;
+      ASSERT_EQ(t.page_header.lines[0].size(), 1u) << file.what;
+      EXPECT_EQ(t.page_header.lines[0][0].text, std::string("  ") + h.in_1251) << file.what;
+      EXPECT_EQ(t.dataset, "frDBDataSet") << file.what;
+    }
+  }
+}
+
+TEST(Template, UtfEightThatCannotBeReadNamesTheLine) {
+  const BadTemplate cases[] = {
+      // Windows-1251 after the mark: the mark says UTF-8, the bytes are not.
+      {"\xEF\xBB\xBF[page]\nprinter = Склад\n", 2, "not valid UTF-8"},
+      {u8"[page-header]\nline = готово ✓\n", 2,
+       "U+2713 cannot be written in the Windows code page"},
+      {u8"\xEF\xBB\xBF# шаблон\n\n[page-header]\nline = 😀\n", 4, "U+1F600"},
+      // No look-alike: ä is not printed as a.
+      {u8"[page]\nprinter = Kässbohrer\n", 2, "U+00E4"},
+  };
+  for (const auto& c : cases) {
+    ExpectFault(c.text, c.line, c.reason);
+  }
 }
 
 TEST(Template, LoadFromFileNamesTheFileAndTheLine) {
@@ -135,6 +198,14 @@ TEST(Template, LoadFromFileNamesTheFileAndTheLine) {
     EXPECT_EQ(e.Message(), "Report template " + folder +
                                "broken.frf, line 5: \"huge\" is not a "
                                "font size in points from 1 to 200");
+  }
+  try {
+    rig.Load(u8"\xEF\xBB\xBF[page]\nprinter = ✓\n", "tick.frf");
+    ADD_FAILURE() << "a character outside the code page was accepted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Report template " + folder +
+                               "tick.frf, line 2: U+2713 cannot be written in the Windows code "
+                               "page 1251");
   }
   try {
     rig.report.LoadFromFile(folder + "no such template.frf");
