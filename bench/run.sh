@@ -21,24 +21,7 @@ WORK="$(mktemp -d /tmp/vorta-bench.XXXXXX)"
 trap 'rm -rf "$WORK"' EXIT
 
 for mb in "${SIZES[@]}"; do
-  python3 - "$WORK/REPORT.PRN" "$mb" <<'PY'
-import sys
-path, mb = sys.argv[1], float(sys.argv[2])
-names = ["Мука пшеничная в/с", "Сахар-песок", "Масло подсолнечное", "Крупа гречневая"]
-out, size, row = [], 0, 0
-while size < mb * 1048576:
-    if row % 60 == 0:
-        line = "\f" if row else ""
-        line += "Ведомость остатков товаров на складе, лист %d" % (row // 60 + 1)
-    else:
-        line = "║ %6d │ %-40s │ %12d │ %12.2f │ %14.2f ║" % (row, names[row % 4], row * 7, row * 1.5, row * 10.5)
-        line += " " * (136 - len(line))
-    data = (line + "\r\n").encode("cp866")
-    out.append(data)
-    size += len(data)
-    row += 1
-open(path, "wb").write(b"".join(out))
-PY
+  python3 "$ROOT/bench/make_report.py" "$WORK/REPORT.PRN" "$mb"
   bytes=$(stat -c %s "$WORK/REPORT.PRN")
   before=$(ls "$VORTA_PRINT_OUT" | grep -c '\.pdf$' || true)
   echo "== report of $bytes bytes"
