@@ -5,8 +5,8 @@
 // them, over the whole report, and is timed on its own: loading the file,
 // looking at the lines, converting them, setting the field, posting (the
 // writes), walking the records (the reads), reading the field, letting
-// window messages through as the report component does, measuring text on
-// the printer and the rest of the page layout. Then the two phases run as the
+// window messages through as the report component does (MessagePacer),
+// measuring text on the printer and the rest of the page layout. Then the two phases run as the
 // job runs them, for their totals. Output: one "step seconds calls
 // peak-working-set-MB" line per step. The templates and vorta.dat lie beside
 // this program.
@@ -22,6 +22,7 @@
 #include "Layout.h"
 #include "Main.h"
 #include "MainFormAccess.h"
+#include "MessagePacing.h"
 #include "Printer.h"
 #include "SysUtils.h"
 #include "Template.h"
@@ -90,6 +91,7 @@ class TimedMeasurer : public TextMeasurer {
     step_.Stop();
     return n;
   }
+  int FixedAdvance() override { return inner_.FixedAdvance(); }
 
  private:
   TextMeasurer& inner_;
@@ -159,6 +161,7 @@ void ProfilePrepare(TMainForm& form, const std::string& template_path) {
   Print(printer);
 
   form.DbfTable.Open();
+  MessagePacer pacer([] { Application->ProcessMessages(); });
   BodyText text;
   reads.Start();
   form.DbfTable.First();
@@ -171,7 +174,7 @@ void ProfilePrepare(TMainForm& form, const std::string& template_path) {
     text.AddLine(line);
     body.Stop();
     pump.Start();
-    Application->ProcessMessages();
+    pacer.Tick();
     pump.Stop();
     reads.Start();
     form.DbfTable.Next();
