@@ -62,5 +62,8 @@ bool TMainForm::FillTable(int& MaxWidth) {
     DbfTable.FieldByName("S").SetAsString(OemToAnsiString(line));
     DbfTable.Post();
   }
+  // The table writes its records in blocks: a write that fails does so here,
+  // while the table is filled.
+  DbfTable.Flush();
   return DbfTable.Active();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything Vorta's build, demo and tests need on a Debian 12 machine,
 # then creates the project's own Wine prefix once. Safe to run again.
+#   scripts/setup.sh [--bench]     (--bench: also what bench/run.sh needs)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,6 +15,10 @@ PACKAGES=(
   python3 python3-dbfread
   googletest clang-format
 )
+# bench/run.sh compares a print job with GNU enscript's work on the same text.
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=(enscript)
+fi
 
 missing_packages() {
   local p

@@ -6,11 +6,11 @@
 #include "DbfField.h"
 #include "DbfFile.h"
 #include "DbfHeader.h"
+#include "DbfRecords.h"
 #include "SysUtils.h"
 
 namespace {
 
-const char kEndOfFile = 0x1A;
 const char kLiveRecord = ' ';
 
 }  // namespace
@@ -18,25 +18,21 @@ const char kLiveRecord = ' ';
 struct TDbf::Impl {
   std::unique_ptr<DbfFile> file;
   DbfLayout layout;
+  std::unique_ptr<DbfRecords> records;
   std::vector<std::unique_ptr<TDbfField>> fields;
   DbfCurrentRecord current;
-  std::uint32_t record_count = 0;
   std::uint32_t cursor = 0;
   bool eof = true;
 
-  std::uint64_t RecordOffset(std::uint32_t index) const {
-    return layout.header_length + std::uint64_t{index} * layout.record_length;
-  }
+  std::uint32_t Count() const { return records ? records->Count() : 0; }
 
   void LoadCurrent() {
     current.appending = false;
-    if (record_count == 0) {
+    if (Count() == 0) {
       current.bytes.clear();
       return;
     }
-    std::string bytes(layout.record_length, kLiveRecord);
-    file->Read(RecordOffset(cursor), &bytes[0], bytes.size());
-    current.bytes = std::move(bytes);
+    records->Read(cursor, current.bytes);
   }
 };
 
@@ -83,7 +79,9 @@ void TDbf::Open() {
   auto opened = std::make_unique<Impl>();
   opened->file = std::move(file);
   opened->layout = std::move(layout);
-  opened->record_count = static_cast<std::uint32_t>(records);
+  opened->records = std::make_unique<DbfRecords>(*opened->file, opened->layout.header_length,
+                                                 opened->layout.record_length,
+                                                 static_cast<std::uint32_t>(records));
   opened->cursor = 0;
   opened->eof = records == 0;
   opened->LoadCurrent();
@@ -99,10 +97,10 @@ void TDbf::Close() {
   }
   // From here on the table is closed, whatever the writes below do.
   std::unique_ptr<DbfFile> file = std::move(impl_->file);
+  std::unique_ptr<DbfRecords> records = std::move(impl_->records);
   impl_->current = DbfCurrentRecord();
   impl_->eof = true;
-  WriteDbfDateAndCount(*file, impl_->record_count);
-  file->Write(impl_->RecordOffset(impl_->record_count), &kEndOfFile, 1);
+  records->Finish();
   file->Close();
 }
 
@@ -113,15 +111,16 @@ bool TDbf::Active() const {
 void TDbf::First() {
   CheckActive();
   PostPendingRecord();
+  impl_->records->ForgetReadAhead();
   impl_->cursor = 0;
-  impl_->eof = impl_->record_count == 0;
+  impl_->eof = impl_->Count() == 0;
   impl_->LoadCurrent();
 }
 
 void TDbf::Next() {
   CheckActive();
   PostPendingRecord();
-  if (impl_->cursor + 1 < impl_->record_count) {
+  if (impl_->cursor + 1 < impl_->Count()) {
     ++impl_->cursor;
     impl_->eof = false;
     impl_->LoadCurrent();
@@ -135,7 +134,7 @@ bool TDbf::Eof() const {
 }
 
 int TDbf::RecordCount() const {
-  return Active() ? static_cast<int>(impl_->record_count) : 0;
+  return static_cast<int>(impl_->Count());
 }
 
 TField& TDbf::FieldByName(const std::string& name) {
@@ -162,14 +161,16 @@ void TDbf::Post() {
   if (!table.current.appending) {
     throw EDatabaseError("Table " + TablePath() + " has no record being appended");
   }
-  if (table.record_count == UINT32_MAX) {
+  if (table.Count() == UINT32_MAX) {
     throw EDatabaseError("Table " + TablePath() + " cannot count another record");
   }
-  table.file->Write(table.RecordOffset(table.record_count), table.current.bytes.data(),
-                    table.current.bytes.size());
-  // The record is in the file now; the header follows it.
-  table.cursor = table.record_count++;
+  table.records->Append(table.current.bytes);
+  table.cursor = table.Count() - 1;
   table.current.appending = false;
   table.eof = false;
-  WriteDbfDateAndCount(*table.file, table.record_count);
+}
+
+void TDbf::Flush() {
+  CheckActive();
+  impl_->records->Flush();
 }

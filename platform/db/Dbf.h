@@ -2,9 +2,12 @@
 //
 // The file is held open, for reading and writing and without denying others
 // either, from Open to Close. Records are counted from the file's length and
-// appended after the last one. Character fields hold OEM text in the file and
-// ANSI text in the program (see TDbfField). Every failure raises
-// EDatabaseError naming the file.
+// appended after the last one; they reach the file in blocks (DbfRecords.h):
+// when the buffer is full, before a record is read, at Flush and at Close,
+// each time followed by the header's record count and date. Character fields
+// hold OEM text in the file and ANSI text in the program (see TDbfField).
+// Every failure raises EDatabaseError naming the file; a failed write of a
+// block raises from the call that flushed it, at the latest from Close.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +32,11 @@ class TDbf : public TDataSet {
   // record. Does nothing when open already; on any failure the table stays
   // closed.
   void Open() override;
-  // Sets the header's date (today) and record count, writes one end-of-file
-  // byte 0x1A right after the last record and releases the file; a record
-  // being appended and not posted is dropped. Does nothing when closed. The
-  // table is closed afterwards even when a write failed.
+  // Writes the posted records still waiting, sets the header's date (today)
+  // and record count, writes one end-of-file byte 0x1A right after the last
+  // record and releases the file; a record being appended and not posted is
+  // dropped. Does nothing when closed. The table is closed afterwards even
+  // when a write failed.
   void Close() override;
   bool Active() const override;
   // The walk from the first record to the last: after Next on the last
@@ -42,15 +46,19 @@ class TDbf : public TDataSet {
   void Next() override;
   // True when closed.
   bool Eof() const override;
-  // The records in the file; 0 when closed.
+  // The records posted, whether in the file yet or waiting; 0 when closed.
   int RecordCount() const override;
   TField& FieldByName(const std::string& name) override;
 
   // Starts a new record, every byte a blank, posting one being appended.
   void Append();
-  // Writes the appended record after the last one and sets the header's
-  // record count and date (today); it is then the current record.
+  // Adds the appended record after the last one; it is then the current
+  // record. It reaches the file with the next flush (above); a Post that
+  // raises has posted nothing and leaves the record being appended.
   void Post();
+  // Writes the posted records still waiting, then the header's record count
+  // and date (today).
+  void Flush();
 
  private:
   std::string TablePath() const;

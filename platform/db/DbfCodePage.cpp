@@ -11,18 +11,16 @@ bool CodePagesDiffer() {
 
 }  // namespace
 
-std::string AnsiToOemText(const std::string& text) {
-  std::string result = text;
-  if (!text.empty() && CodePagesDiffer()) {
-    CharToOemBuffA(text.data(), &result[0], static_cast<DWORD>(text.size()));
+// The ANSI forms of both calls convert in place when source and target are
+// the same buffer.
+void AnsiToOemInPlace(char* text, std::size_t length) {
+  if (length > 0 && CodePagesDiffer()) {
+    CharToOemBuffA(text, text, static_cast<DWORD>(length));
   }
-  return result;
 }
 
-std::string OemToAnsiText(const std::string& text) {
-  std::string result = text;
-  if (!text.empty() && CodePagesDiffer()) {
-    OemToCharBuffA(text.data(), &result[0], static_cast<DWORD>(text.size()));
+void OemToAnsiInPlace(char* text, std::size_t length) {
+  if (length > 0 && CodePagesDiffer()) {
+    OemToCharBuffA(text, text, static_cast<DWORD>(length));
   }
-  return result;
 }

@@ -1,6 +1,9 @@
 // Reading and setting a field of the current record as text.
 #include "DbfField.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "DbfCodePage.h"
 #include "SysUtils.h"
 
@@ -11,12 +14,17 @@ std::string TDbfField::AsString() const {
   if (record_.bytes.size() < definition_.offset + definition_.length) {
     return std::string();
   }
-  const std::string stored = record_.bytes.substr(definition_.offset, definition_.length);
+  const char* stored = record_.bytes.data() + definition_.offset;
   if (definition_.type != 'C') {
-    return Trim(stored);
+    return Trim(std::string(stored, definition_.length));
   }
-  const size_t last = stored.find_last_not_of(' ');
-  return OemToAnsiText(last == std::string::npos ? std::string() : stored.substr(0, last + 1));
+  std::size_t length = definition_.length;
+  while (length > 0 && stored[length - 1] == ' ') {
+    --length;
+  }
+  std::string text(stored, length);
+  OemToAnsiInPlace(&text[0], text.size());
+  return text;
 }
 
 void TDbfField::SetAsString(const std::string& value) {
@@ -27,11 +35,11 @@ void TDbfField::SetAsString(const std::string& value) {
     throw EDatabaseError("Field " + definition_.name + " of table " + table_path_ +
                          " is not a character field");
   }
-  std::string text = value.substr(0, value.find('\0'));
-  if (text.size() > definition_.length) {
-    text.resize(definition_.length);
-  }
-  text = AnsiToOemText(text);
-  text.resize(definition_.length, ' ');
-  record_.bytes.replace(definition_.offset, definition_.length, text);
+  const std::size_t end = value.find('\0');
+  const std::size_t length =
+      std::min(end == std::string::npos ? value.size() : end, definition_.length);
+  char* field = &record_.bytes[definition_.offset];
+  std::memcpy(field, value.data(), length);
+  std::memset(field + length, ' ', definition_.length - length);
+  AnsiToOemInPlace(field, length);
 }

@@ -33,10 +33,10 @@ class TfrReport : public TComponent {
   // no data-set link of the name the template gives.
   void LoadFromFile(const std::string& path);
   // Walks the template's data-set link from first record to last, asking
-  // OnGetValue for every variable and letting window messages through after
-  // each record, and lays out the pages for the printer the report prints
-  // on; true when prepared, false when no template is loaded. Raises when
-  // there is no printer or the data set fails.
+  // OnGetValue for every variable, and lays out the pages for the printer
+  // the report prints on, letting window messages through after every 50 ms
+  // of work; true when prepared, false when no template is loaded. Raises
+  // when there is no printer or the data set fails.
   bool PrepareReport();
   // Prints every prepared page `copies` times before the next (below 1: one),
   // in one print job on the template's printer when it is installed, else on

@@ -23,9 +23,35 @@ int PointsToDevice(double points, int dpi) {
 
 }  // namespace
 
+namespace {
+
+const size_t kBodyBlock = 1 << 20;
+
+}  // namespace
+
 void BodyText::AddLine(const std::string& text) {
-  entries_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(text.size()), -1});
-  text_ += text;
+  entries_.push_back({static_cast<uint32_t>(size_), static_cast<uint32_t>(text.size()), -1});
+  size_t at = 0;
+  while (at < text.size()) {
+    if (blocks_.empty() || blocks_.back().size() == kBodyBlock) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(kBodyBlock);
+    }
+    std::string& block = blocks_.back();
+    const size_t n = std::min(text.size() - at, kBodyBlock - block.size());
+    block.append(text, at, n);
+    at += n;
+  }
+  size_ += text.size();
+}
+
+void BodyText::Join() {
+  text_.reserve(size_);
+  for (std::string& block : blocks_) {
+    text_ += block;
+    std::string().swap(block);
+  }
+  blocks_.clear();
 }
 
 void BodyText::AddPageDependentLine(BandText pieces) {
@@ -45,10 +71,12 @@ class Layouter {
            const PageMetrics& metrics,
            BodyText& body,
            const PageVariableSource& hf,
-           TextMeasurer& measurer)
-      : tpl_(tpl), m_(metrics), body_(body), hf_(hf), measurer_(measurer) {}
+           TextMeasurer& measurer,
+           const std::function<void()>& progress)
+      : tpl_(tpl), m_(metrics), body_(body), hf_(hf), measurer_(measurer), progress_(progress) {}
 
   PreparedReport Run() {
+    body_.Join();
     FindArea();
     ChooseFont();
     const int header_lines = BandLineCounts(tpl_.page_header, header_counts_);
@@ -134,13 +162,18 @@ class Layouter {
 
   int Width(const std::string& s) { return measurer_.Width(s.data(), static_cast<int>(s.size())); }
 
+  void SelectFont(int height) {
+    measurer_.SetFontHeight(height);
+    advance_ = measurer_.FixedAdvance();
+  }
+
   void ChooseFont() {
     r_.font_name = tpl_.font.name;
     int height = PointsToDevice(tpl_.font.size, m_.dpi_y);
     if (tpl_.font.fit) {
       const int low = PointsToDevice(tpl_.font.min_size, m_.dpi_y);
       const int high = PointsToDevice(tpl_.font.max_size, m_.dpi_y);
-      measurer_.SetFontHeight(high);
+      SelectFont(high);
       const std::string widest = WidestLine();
       height = high;
       if (Width(widest) > area_width_) {
@@ -159,16 +192,17 @@ class Layouter {
         }
       }
     }
-    measurer_.SetFontHeight(height);
+    SelectFont(height);
     r_.font_height = height;
     r_.line_height = std::max(1, measurer_.LineHeight());
   }
 
   std::string WidestLine() {
     std::string widest;
-    int widest_width = -1;
+    long long widest_width = -1;
     auto consider = [&](const char* text, size_t length) {
-      const int w = measurer_.Width(text, static_cast<int>(length));
+      const long long w = advance_ > 0 ? static_cast<long long>(length) * advance_
+                                       : measurer_.Width(text, static_cast<int>(length));
       if (w > widest_width) {
         widest_width = w;
         widest.assign(text, length);
@@ -198,11 +232,15 @@ class Layouter {
       emit(0, 0);
       return;
     }
+    // With a fixed-pitch font a text up to this long fits without measuring.
+    const size_t fits = advance_ > 0 ? static_cast<size_t>(area_width_ / advance_) : 0;
     size_t at = 0;
     while (at < length) {
       const size_t rest = length - at;
-      size_t n = static_cast<size_t>(
-          std::max(1, measurer_.FitCount(text + at, static_cast<int>(rest), area_width_)));
+      size_t n = rest <= fits
+                     ? rest
+                     : static_cast<size_t>(std::max(
+                           1, measurer_.FitCount(text + at, static_cast<int>(rest), area_width_)));
       n = std::min(n, rest);
       emit(at, n);
       at += n;
@@ -238,6 +276,9 @@ class Layouter {
         for (int part = 0; part < parts; ++part) {
           chunks_.push_back({0, 0, static_cast<int32_t>(i), part});
         }
+      }
+      if (progress_) {
+        progress_();
       }
     }
   }
@@ -288,8 +329,10 @@ class Layouter {
   BodyText& body_;
   const PageVariableSource& hf_;
   TextMeasurer& measurer_;
+  const std::function<void()>& progress_;
   PreparedReport r_;
   int area_width_ = 0, area_top_ = 0, area_height_ = 0;
+  int advance_ = 0;  // of every character of the selected font; 0: not fixed
   std::vector<int> header_counts_, footer_counts_;
   std::vector<Chunk> chunks_;
   std::vector<std::pair<uint32_t, uint32_t>> pending_;
@@ -299,6 +342,7 @@ PreparedReport LayOut(const ReportTemplate& tpl,
                       const PageMetrics& metrics,
                       BodyText body,
                       const PageVariableSource& header_footer_value,
-                      TextMeasurer& measurer) {
-  return Layouter(tpl, metrics, body, header_footer_value, measurer).Run();
+                      TextMeasurer& measurer,
+                      const std::function<void()>& progress) {
+  return Layouter(tpl, metrics, body, header_footer_value, measurer, progress).Run();
 }

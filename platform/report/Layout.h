@@ -32,13 +32,23 @@ class TextMeasurer {
   virtual int Width(const char* text, int length) = 0;
   // How many leading characters fit into `width`.
   virtual int FitCount(const char* text, int length, int width) = 0;
+  // The width of every character of the selected font when all 256 are
+  // equally wide (a fixed-pitch font), so that a text of n characters is n
+  // times as wide; 0 when they differ. The layout then measures only the
+  // lines that may not fit.
+  virtual int FixedAdvance() = 0;
 };
 
 // The master band's lines as the walk over the records produced them, in
 // order. A line that still holds [PAGE] or [PAGES] keeps its pieces until the
 // pages are known.
+// The text is gathered in blocks of fixed size and joined once, for the
+// layout: a single string grown line by line would copy itself over and
+// over and, at each growth, hold its old and new copies at once.
 class BodyText {
  public:
+  // Room for this many lines in all, so that the list of lines grows no more.
+  void ReserveLines(size_t count) { entries_.reserve(count); }
   void AddLine(const std::string& text);
   // `pieces`: literal text and page variables only.
   void AddPageDependentLine(BandText pieces);
@@ -51,7 +61,11 @@ class BodyText {
     uint32_t length;
     int32_t pieces;  // index into pieces_, or -1
   };
-  std::string text_;
+  // Moves the blocks into text_, one after the other.
+  void Join();
+  std::vector<std::string> blocks_;
+  size_t size_ = 0;
+  std::string text_;  // all the text, once joined
   std::vector<Entry> entries_;
   std::vector<BandText> pieces_;
 };
@@ -86,9 +100,12 @@ class LayoutError : public std::runtime_error {
 // The value of a variable of the page header or footer on the given page.
 using PageVariableSource = std::function<std::string(const std::string& name, int page, int pages)>;
 
-// Raises LayoutError when the page has no room for a line.
+// Raises LayoutError when the page has no room for a line. `progress`, when
+// given, runs after each line of the body has been measured, so that the
+// caller can let window messages through during a long layout.
 PreparedReport LayOut(const ReportTemplate& tpl,
                       const PageMetrics& metrics,
                       BodyText body,
                       const PageVariableSource& header_footer_value,
-                      TextMeasurer& measurer);
+                      TextMeasurer& measurer,
+                      const std::function<void()>& progress = nullptr);

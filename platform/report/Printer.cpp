@@ -153,6 +153,15 @@ void GdiMeasurer::SetFontHeight(int height) {
     old_font_ = previous;
   }
   font_ = std::move(font);
+  fixed_advance_ = 0;
+  INT widths[256];
+  TEXTMETRICA tm = {};
+  // An overhang (of a bold or italic made up by the system) widens a text
+  // beyond the sum of its characters.
+  if (GetCharWidth32A(dc_, 0, 255, widths) && GetTextMetricsA(dc_, &tm) && tm.tmOverhang == 0 &&
+      std::all_of(widths, widths + 256, [&](INT w) { return w == widths[0]; })) {
+    fixed_advance_ = std::max(0, static_cast<int>(widths[0]));
+  }
 }
 
 int GdiMeasurer::LineHeight() {

@@ -38,10 +38,13 @@ class GdiMeasurer : public TextMeasurer {
   int LineHeight() override;
   int Width(const char* text, int length) override;
   int FitCount(const char* text, int length, int width) override;
+  // From the widths of the 256 characters, read when the font is selected.
+  int FixedAdvance() override { return fixed_advance_; }
 
  private:
   HDC dc_;
   std::string font_name_;
   FontHandle font_;
   HGDIOBJ old_font_ = nullptr;
+  int fixed_advance_ = 0;
 };

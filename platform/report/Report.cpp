@@ -2,12 +2,14 @@
 // the preview.
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "FR_Class.h"
 #include "FR_DBSet.h"
 #include "Forms.h"
 #include "Layout.h"
+#include "MessagePacing.h"
 #include "PreviewWindow.h"
 #include "PrintOut.h"
 #include "Printer.h"
@@ -111,18 +113,27 @@ bool TfrReport::PrepareReport() {
     return ClockVariable(name, impl_->clock, value);
   };
 
+  // Reused from record to record: the walk allocates nothing of its own per
+  // record.
   BodyText body;
+  body.ReserveLines(static_cast<size_t>(std::max(0, data->RecordCount())) *
+                    tpl.master_data.lines.size());
+  MessagePacer pacer(LetMessagesThrough);
+  std::string text;
+  std::string value;
   data->First();
   while (!data->Eof()) {
     for (const BandText& line : tpl.master_data.lines) {
-      std::string text;
+      text.clear();
       BandText pieces;
       bool page_dependent = false;
       for (const TextPiece& piece : line) {
-        std::string value;
         if (!piece.variable) {
-          value = piece.text;
-        } else if (!answer(piece.text, value) && IsPageVariable(piece.text)) {
+          text += piece.text;
+          continue;
+        }
+        value.clear();
+        if (!answer(piece.text, value) && IsPageVariable(piece.text)) {
           page_dependent = true;
           pieces.push_back({false, text});
           pieces.push_back({true, piece.text});
@@ -139,7 +150,7 @@ bool TfrReport::PrepareReport() {
         body.AddLine(text);
       }
     }
-    LetMessagesThrough();
+    pacer.Tick();
     data->Next();
   }
 
@@ -152,8 +163,8 @@ bool TfrReport::PrepareReport() {
   };
   GdiMeasurer measurer(ic.get(), tpl.font.name);
   try {
-    impl_->prepared = std::make_shared<PreparedReport>(
-        LayOut(tpl, MetricsOf(ic.get()), std::move(body), header_footer, measurer));
+    impl_->prepared = std::make_shared<PreparedReport>(LayOut(
+        tpl, MetricsOf(ic.get()), std::move(body), header_footer, measurer, [&] { pacer.Tick(); }));
   } catch (const LayoutError& e) {
     throw Exception("Report template " + impl_->path + ": " + e.what());
   }

@@ -37,7 +37,9 @@ class TComponent : public TObject {
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
-// An ordered list of 8-bit text lines.
+// An ordered list of 8-bit text lines. The lines are kept in one piece of
+// text with the place of each, so that a list loaded from a large file takes
+// little more memory than the file's text; a line is handed out as a copy.
 class TStringList : public TObject {
  public:
   // Reads the file whole, opened read-only while others may read but not
@@ -47,12 +49,18 @@ class TStringList : public TObject {
   // `read`, when given, receives the identity of the file that was read.
   void LoadFromFile(const std::string& path, FileIdentity* read = nullptr);
   // Replaces the lines with those of `text`, split by the same rules.
-  void SetText(const std::string& text);
+  void SetText(std::string text);
   int Count() const { return static_cast<int>(lines_.size()); }
-  const std::string& operator[](int index) const { return lines_.at(static_cast<size_t>(index)); }
-  void Add(std::string line) { lines_.push_back(std::move(line)); }
-  void Clear() { lines_.clear(); }
+  // Raises std::out_of_range for an index outside the list.
+  std::string operator[](int index) const;
+  void Add(const std::string& line);
+  void Clear();
 
  private:
-  std::vector<std::string> lines_;
+  struct Line {
+    size_t offset;
+    size_t length;
+  };
+  std::string text_;
+  std::vector<Line> lines_;
 };

@@ -1,6 +1,8 @@
 // File routines of the class library, over the Win32 file API.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "FileHandle.h"
 #include "SysUtils.h"
 
@@ -38,17 +40,36 @@ std::string ReadFileBytes(const std::string& path, FileIdentity* identity) {
   if (identity && !file.Identity(*identity)) {
     throw Exception("Cannot read file " + path);
   }
-  std::string text;
-  char buffer[65536];
+  // Read in place, into a text of the file's size: growing a text piece by
+  // piece would copy it again and again and hold two copies at each step.
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) {
+    throw Exception("Cannot read file " + path);
+  }
+  std::string text(static_cast<size_t>(size.QuadPart), '\0');
+  size_t have = 0;
   for (;;) {
+    char spare[4096];
+    // Anything beyond the size the file had when it was opened goes through
+    // the spare buffer.
+    const bool in_place = have < text.size();
+    char* into = in_place ? &text[have] : spare;
+    const DWORD room = in_place ? static_cast<DWORD>(std::min<size_t>(text.size() - have, 1 << 24))
+                                : static_cast<DWORD>(sizeof spare);
     DWORD read = 0;
-    if (!ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) {
+    if (!ReadFile(file.Get(), into, room, &read, nullptr)) {
       throw Exception("Cannot read file " + path);
     }
     if (read == 0) {
       break;
     }
-    text.append(buffer, read);
+    if (in_place) {
+      have += read;
+    } else {
+      text.append(spare, read);
+      have = text.size();
+    }
   }
+  text.resize(have);
   return text;
 }

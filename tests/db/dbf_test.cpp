@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -63,9 +64,11 @@ TEST_F(DbfTest, ClosedTableHoldsHeaderRecordsAndEndOfFileByte) {
   AppendLines({"first", "second", "third"});
   EXPECT_EQ(table.RecordCount(), 3);
 
+  // Posted records reach the file in blocks; a flush writes them.
+  table.Flush();
   const std::string open_bytes = ReadBytes(path);
   EXPECT_EQ(open_bytes.size(), 65u + 3 * 255) << "no end-of-file byte before the close";
-  EXPECT_EQ(Le32At(open_bytes, 4), 3u) << "each post counts its record in the header";
+  EXPECT_EQ(Le32At(open_bytes, 4), 3u) << "the flush counts the posted records in the header";
 
   table.Close();
   const std::string after = TodayBytes();
@@ -109,6 +112,139 @@ TEST_F(DbfTest, RecordsAreWalkedInOrderAndKeptAcrossOpens) {
   EXPECT_EQ(bytes.size(), 65u + 4 * 255 + 1);
   EXPECT_EQ(bytes.back(), '\x1A');
   EXPECT_EQ(Le32At(bytes, 4), 4u);
+}
+
+namespace {
+
+// "record 1", "record 2", ...: lines that tell where they stood.
+std::vector<std::string> NumberedLines(int count) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= count; ++k) {
+    lines.push_back("record " + std::to_string(k));
+  }
+  return lines;
+}
+
+// The record as the file holds it: the live flag, the text, blanks.
+std::string RecordBytes(const std::string& text) {
+  std::string record = " " + text;
+  record.resize(255, ' ');
+  return record;
+}
+
+// The records that the file's header counts are all in the file, right
+// after the header, in order, and nothing follows them; a header that counts
+// records bears today's date.
+void ExpectHeaderCountsTheFile(const std::string& bytes, const std::vector<std::string>& lines) {
+  ASSERT_GE(bytes.size(), 65u);
+  const unsigned count = Le32At(bytes, 4);
+  EXPECT_EQ(bytes.size(), 65u + 255 * count) << "the header counts what the file holds";
+  ASSERT_LE(count, lines.size());
+  for (unsigned k = 0; k < count; ++k) {
+    ASSERT_EQ(bytes.substr(65 + 255 * k, 255), RecordBytes(lines[k])) << "record " << k + 1;
+  }
+  if (count > 0) {
+    EXPECT_EQ(bytes.substr(1, 3), TodayBytes()) << "the header's date, set with the count";
+  }
+}
+
+}  // namespace
+
+TEST_F(DbfTest, PostedRecordsReachTheFileWithTheHeaderAtEachFlush) {
+  struct Trigger {
+    const char* what;
+    std::function<void(TDbf&)> run;
+  };
+  const Trigger triggers[] = {
+      {"Flush", [](TDbf& t) { t.Flush(); }},
+      {"First, before it reads", [](TDbf& t) { t.First(); }},
+      {"Next, before it reads",
+       [](TDbf& t) {
+         t.First();
+         t.Next();
+       }},
+  };
+  for (const auto& trigger : triggers) {
+    SCOPED_TRACE(trigger.what);
+    WriteBytes(path, empty_header);
+    table.Open();
+    const std::vector<std::string> lines = NumberedLines(5);
+    AppendLines({lines[0], lines[1]});
+    trigger.run(table);
+    std::string bytes = ReadBytes(path);
+    EXPECT_EQ(Le32At(bytes, 4), 2u);
+    ExpectHeaderCountsTheFile(bytes, lines);
+
+    // Appended after the reads: the next flush adds them and counts them.
+    AppendLines({lines[2], lines[3], lines[4]});
+    EXPECT_EQ(table.RecordCount(), 5);
+    trigger.run(table);
+    bytes = ReadBytes(path);
+    EXPECT_EQ(Le32At(bytes, 4), 5u);
+    ExpectHeaderCountsTheFile(bytes, lines);
+    table.Close();
+  }
+}
+
+TEST_F(DbfTest, AFullBufferIsWrittenWithoutAFlush) {
+  // Several buffers' worth: the file grows while records are posted, and
+  // whatever it holds at any moment is counted by its header.
+  const std::vector<std::string> lines = NumberedLines(5000);
+  table.Open();
+  unsigned seen = 0;
+  for (size_t k = 0; k < lines.size(); k += 500) {
+    AppendLines(std::vector<std::string>(lines.begin() + k, lines.begin() + k + 500));
+    const std::string bytes = ReadBytes(path);
+    ExpectHeaderCountsTheFile(bytes, lines);
+    EXPECT_GE(Le32At(bytes, 4), seen) << "after " << k + 500 << " posts";
+    seen = Le32At(bytes, 4);
+  }
+  EXPECT_GT(seen, 0u) << "5000 records do not all wait in memory";
+  EXPECT_EQ(ReadAll(), lines) << "the records that waited follow those written";
+  const std::string bytes = ReadBytes(path);
+  ExpectHeaderCountsTheFile(bytes, lines);
+  EXPECT_EQ(Le32At(bytes, 4), 5000u);
+}
+
+TEST_F(DbfTest, WalkReadsAheadAcrossBlocksAndFirstSeesTheFileAnew) {
+  const std::vector<std::string> lines = NumberedLines(3000);
+  table.Open();
+  AppendLines(lines);
+  table.Close();
+  table.Open();
+  EXPECT_EQ(ReadAll(), lines) << "a walk over many read-ahead blocks";
+
+  // Another program changes a record in a block already read; the next walk
+  // starts with First and reads it as the file has it now.
+  const size_t changed = 1500;
+  HANDLE other =
+      CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  const std::string record = RecordBytes("changed");
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(65 + 255 * changed);
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(other, record.data(), 255, &written, &at));
+  CloseHandle(other);
+  std::vector<std::string> expected = lines;
+  expected[changed] = "changed";
+  EXPECT_EQ(ReadAll(), expected);
+
+  // Walking from the start to near the end, then appending and walking on
+  // past the records that were read ahead.
+  table.First();
+  for (int k = 0; k < 2990; ++k) {
+    table.Next();
+  }
+  EXPECT_EQ(table.FieldByName("S").AsString(), "record 2991");
+  AppendLines({"appended after reads"});
+  expected.push_back("appended after reads");
+  EXPECT_EQ(ReadAll(), expected);
+  table.Close();
+  const std::string bytes = ReadBytes(path);
+  EXPECT_EQ(bytes.size(), 65u + 3001 * 255 + 1);
+  EXPECT_EQ(Le32At(bytes, 4), 3001u);
 }
 
 struct FieldCase {

@@ -49,3 +49,33 @@ def pdf_text(pdf, page=None):
     if page:
         args += ["-f", str(page), "-l", str(page)]
     return subprocess.run(args + [pdf, "-"], capture_output=True, text=True, check=True).stdout
+
+
+def run_with_file_size_limit(args, limit, timeout=300):
+    """Runs a Wine program for which every write past `limit` bytes of a file
+    fails, as on a full disk: the process's file size limit, with SIGXFSZ
+    ignored so that the write reports an error instead of ending the
+    process. The Wine server must not inherit the limit, so a program
+    without it (hold_file, on a file of its own) keeps the server running
+    meanwhile. Returns the CompletedProcess, output as text (Windows-1251)."""
+    import resource
+    import signal
+    import tempfile
+
+    def limited():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+    with tempfile.TemporaryDirectory(prefix="vorta-limit.") as folder:
+        anchor = os.path.join(folder, "server-anchor")
+        open(anchor, "wb").close()
+        holder = subprocess.Popen([WINE_RUN, os.path.join(TEST_BIN, "hold_file.exe"), wine_path(anchor)],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            if holder.stdout.readline().strip() != b"held":
+                raise AssertionError("hold_file did not start")
+            return subprocess.run(args, preexec_fn=limited, capture_output=True, timeout=timeout,
+                                  encoding="cp1251", errors="replace")
+        finally:
+            holder.stdin.close()
+            holder.wait(timeout=60)

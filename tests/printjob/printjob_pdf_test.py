@@ -3,8 +3,9 @@
 input folder, one or more poll ticks of a real main form (printjob_tool),
 and the PDF that the session's print queue makes of each job: page count,
 orientation by the widest line (94: portrait, 95: landscape), the lines'
-text with Cyrillic, copies page by page in one job, and a read-only report
-printed again at every tick with one log line each.
+text with Cyrillic, copies page by page in one job, a read-only report
+printed again at every tick with one log line each, and a scratch table that
+cannot be written ending the job unprinted.
 
 Run inside tests/harness/session.sh (CUPS_SERVER, VORTA_PRINT_OUT)."""
 import glob
@@ -19,7 +20,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from vortatest import BUILD, PRINT_OUT as OUT, TEST_BIN, WINE_RUN  # noqa: E402
-from vortatest import pdf_pages, pdf_text, wait_for_queue, wine_path  # noqa: E402
+from vortatest import pdf_pages, pdf_text, run_with_file_size_limit, wait_for_queue, wine_path  # noqa: E402
 
 TOOL_DIR = os.path.join(TEST_BIN, "printjob", "e2e")
 ARTIFACTS = os.path.join(BUILD, "artifacts", "printjob")
@@ -120,6 +121,24 @@ class PrintJobEndToEnd(unittest.TestCase):
         self.assertTrue(os.path.exists(self.report))
         path = "Z:" + self.report.replace("/", "\\")
         self.assertEqual(self.log_messages(), ["Попытка удалить <%s> не удалась !" % path])
+
+    def test_scratch_table_that_cannot_be_written_ends_the_job(self):
+        # Writes past 300 000 bytes fail as on a full disk: the scratch table
+        # of 5000 lines does not fit. The failure escapes the job while the
+        # table is filled, before anything is printed or logged.
+        self.write_report(["%04d Мука пшеничная в/с" % i for i in range(5000)])
+        wait_for_queue()
+        before = set(glob.glob(os.path.join(OUT, "job-*.pdf")))
+        run = run_with_file_size_limit([WINE_RUN, os.path.join(TOOL_DIR, "printjob_tool.exe"),
+                                        wine_path(self.input), "REPORT.PRN", "1", "1"], 300000)
+        self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
+        self.assertIn("escaped: Cannot write table " + wine_path(os.path.join(TOOL_DIR, "vorta.dat")),
+                      run.stdout)
+        wait_for_queue()
+        self.assertEqual(set(glob.glob(os.path.join(OUT, "job-*.pdf"))) - before, set(), "nothing printed")
+        self.assertTrue(os.path.exists(self.report), "the report file stays")
+        self.assertEqual(self.log_messages(), [])
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "KelmarLines.h"
 #include "Layout.h"
 #include "Printer.h"
 #include "ReportRig.h"
+#include "Variables.h"
 
 namespace {
 
@@ -243,7 +245,7 @@ LRESULT CALLBACK CountingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-TEST(ReportPrepare, WindowMessagesGoThroughAfterEachRecord) {
+TEST(ReportPrepare, WindowMessagesGoThroughWhileALongReportIsPrepared) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = CountingProc;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -252,18 +254,138 @@ TEST(ReportPrepare, WindowMessagesGoThroughAfterEachRecord) {
   HWND counter = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                  wc.hInstance, nullptr);
   ASSERT_NE(counter, nullptr);
-  ReportRig rig(KelmarReport(20, 5));
+  // Records that take long to answer: the walk over them lasts many times
+  // the component's pacing of the message queue.
+  const int records = 40;
+  ReportRig rig(KelmarReport(20, records));
   std::vector<int> delivered_at;
   rig.report.OnGetValue = [&](const std::string& name, Variant& value) {
     delivered_at.push_back(g_delivered);
     PostMessageA(counter, WM_APP, 0, 0);
+    Sleep(10);
     value = rig.data.FieldByName(name == "DATA" ? "S" : name).AsString();
   };
   g_delivered = 0;
   rig.report.LoadFromFile(ApplicationFolder() + "vorta_v.frf");
   ASSERT_TRUE(rig.report.PrepareReport());
-  EXPECT_EQ(delivered_at, (std::vector<int>{0, 1, 2, 3, 4}))
-      << "the message posted at one record is handled before the next";
-  EXPECT_EQ(g_delivered, 5);
+  ASSERT_EQ(delivered_at.size(), static_cast<size_t>(records));
+  EXPECT_GT(delivered_at.back(), 0) << "messages posted during the walk are handled during it";
+  EXPECT_TRUE(std::is_sorted(delivered_at.begin(), delivered_at.end()));
   DestroyWindow(counter);
+}
+
+namespace {
+
+// The printer's own measurement, with the fixed-pitch shortcut withheld.
+class MeasuringEverything : public TextMeasurer {
+ public:
+  explicit MeasuringEverything(TextMeasurer& inner) : inner_(inner) {}
+  void SetFontHeight(int height) override { inner_.SetFontHeight(height); }
+  int LineHeight() override { return inner_.LineHeight(); }
+  int Width(const char* text, int length) override { return inner_.Width(text, length); }
+  int FitCount(const char* text, int length, int width) override {
+    return inner_.FitCount(text, length, width);
+  }
+  int FixedAdvance() override { return 0; }
+
+ private:
+  TextMeasurer& inner_;
+};
+
+// Every byte but NUL, in a scrambled order.
+std::string AllCharacters() {
+  std::string text;
+  for (int i = 1; i < 256; ++i) {
+    text += static_cast<char>((i * 97) % 255 + 1);
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(ReportLayout, FixedPitchWidthIsThePrintersOwnMeasurement) {
+  const ReportTemplate t = ParseTemplate(ReadFile(ApplicationFolder() + "vorta_h.frf"));
+  const PrinterSetup setup = ChoosePrinter("", t.paper, t.orientation);
+  DcHandle ic = CreatePrinterIC(setup);
+  GdiMeasurer m(ic.get(), t.font.name);
+  const std::string all = AllCharacters();
+  const std::string kelmar = KelmarLine(136, 7);
+  for (int height = 20; height <= 110; height += 9) {
+    SCOPED_TRACE("font height " + std::to_string(height));
+    m.SetFontHeight(height);
+    const int advance = m.FixedAdvance();
+    ASSERT_GT(advance, 0) << t.font.name << " is a fixed-pitch font";
+    for (const std::string& text : {all, kelmar, std::string("x"), std::string(" \t|")}) {
+      const int n = static_cast<int>(text.size());
+      EXPECT_EQ(m.Width(text.data(), n), n * advance) << text;
+      EXPECT_EQ(m.FitCount(text.data(), n, n * advance), n) << text;
+      EXPECT_EQ(m.FitCount(text.data(), n, n * advance - 1), n - 1) << text;
+    }
+  }
+}
+
+TEST(ReportLayout, FixedPitchShortcutLaysOutAsMeasuringEveryLine) {
+  const std::string templates[] = {
+      TemplateText("paper = A4", "name = Courier New\nsize = 10"),
+      TemplateText("paper = A4\norientation = landscape\nmargins = 8 8 8 8",
+                   "name = Courier New\nsize = fit\nmin-size = 4\nmax-size = 12"),
+      TemplateText("paper = A4\nmargins = 15 10 10 10",
+                   "name = Courier New\nsize = fit\nmax-size = 9", "[DATA]",
+                   "[page-header]\nline = [PAGE] / [PAGES]\n"),
+  };
+  for (const std::string& text : templates) {
+    SCOPED_TRACE(text);
+    const ReportTemplate t = ParseTemplate(text);
+    const PrinterSetup setup = ChoosePrinter("", t.paper, t.orientation);
+    DcHandle ic = CreatePrinterIC(setup);
+    const PageMetrics metrics = MetricsOf(ic.get());
+
+    auto pages = [](const std::string& name, int page, int count) {
+      return PageVariable(name, page, count);
+    };
+    // The lines, then one that holds a page number, `tail` columns before it.
+    auto body = [](const std::vector<std::string>& lines, int tail) {
+      BodyText b;
+      for (const std::string& line : lines) {
+        b.AddLine(line);
+      }
+      b.AddPageDependentLine({{false, KelmarLine(tail, 1)}, {true, "PAGE"}});
+      return b;
+    };
+    // A line too wide for the page at any size fixes the font; then lines
+    // on both sides of what fits at it: one column less, just fitting, one
+    // more, more than two lines' worth, and some others.
+    const std::string widest = KelmarLine(1000, 0);
+    GdiMeasurer probe_gdi(ic.get(), t.font.name);
+    const PreparedReport probe = LayOut(t, metrics, body({widest}, 1), pages, probe_gdi);
+    probe_gdi.SetFontHeight(probe.font_height);
+    ASSERT_GT(probe_gdi.FixedAdvance(), 0);
+    const int right = std::min(metrics.paper_width - MmToDevice(t.margins.right, metrics.dpi_x),
+                               metrics.printable_left + metrics.printable_width);
+    const int fits = (right - probe.left) / probe_gdi.FixedAdvance();
+    std::vector<std::string> lines = {widest};
+    for (int width : {1, 94, 136, fits - 1, fits, fits + 1, 2 * fits + 3, 0}) {
+      lines.push_back(width > 0 ? KelmarLine(width, width) : std::string());
+    }
+
+    GdiMeasurer gdi(ic.get(), t.font.name);
+    int progress = 0;
+    const PreparedReport fast =
+        LayOut(t, metrics, body(lines, fits - 3), pages, gdi, [&] { ++progress; });
+    EXPECT_EQ(progress, static_cast<int>(lines.size()) + 1) << "after every line of the body";
+    GdiMeasurer plain_gdi(ic.get(), t.font.name);
+    MeasuringEverything plain(plain_gdi);
+    const PreparedReport measured = LayOut(t, metrics, body(lines, fits - 3), pages, plain);
+
+    EXPECT_EQ(fast.font_height, probe.font_height);
+    EXPECT_EQ(fast.font_height, measured.font_height);
+    EXPECT_EQ(fast.line_height, measured.line_height);
+    EXPECT_EQ(fast.page_starts, measured.page_starts);
+    ASSERT_EQ(fast.lines.size(), measured.lines.size());
+    EXPECT_GT(fast.lines.size(), lines.size()) << "some lines are continued";
+    for (size_t i = 0; i < fast.lines.size(); ++i) {
+      EXPECT_EQ(LineText(fast, i), LineText(measured, i)) << "line " << i;
+      EXPECT_EQ(fast.lines[i].top, measured.lines[i].top) << "line " << i;
+    }
+  }
 }
