@@ -43,6 +43,11 @@ class TControl;
 // bsSingle; bsDialog), BorderIcons ([biSystemMenu, biMinimize, biMaximize]),
 // Position (poDesigned, poScreenCenter), Font.Name, Font.Height and
 // ActiveControl; the form's colour is the system's button face.
+//
+// The keyboard: Tab and Shift+Tab move the focus round the tab stops in tab
+// order; an arrow key moves it to the neighbouring control only when that
+// one is a tab stop, and else leaves it where it is; Enter presses the button
+// that has the focus; Escape closes nothing.
 class TForm : public TComponent, public vcl::LayoutTarget {
  public:
   // The window's owner is the application window; a form has no task-bar
