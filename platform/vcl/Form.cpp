@@ -120,6 +120,9 @@ class TFormWindow {
             impl.saved_focus = focus;
           }
         } else {
+          if (Application) {
+            Application->FormActivated(window);
+          }
           if (!HIWORD(m.WParam)) {
             RestoreFocus(form);
           }

@@ -129,9 +129,12 @@ class TForm : public TComponent, public vcl::LayoutTarget {
 
 // The application: its hidden top-level window (class "TApplication", text =
 // title) owns the forms and carries the program's task-bar button; it is
-// made on the first call of Handle(). The program's own application exists
-// before main; constructing another one (a test does) makes that one the
-// current `Application` until it is destroyed.
+// made on the first call of Handle(). It never keeps the keyboard focus while
+// one of its forms is shown and takes input: it passes it on to such a form,
+// the one that was active last if it can, whose active control then has it.
+// The program's own application exists before main; constructing another
+// one (a test does) makes that one the current `Application` until it is
+// destroyed.
 class TApplication : public TComponent {
  public:
   TApplication();
@@ -179,7 +182,10 @@ class TApplication : public TComponent {
  private:
   void AddForm(TForm* form);
   void ForgetForm(TForm* form);
+  // A form's window has become the active window.
+  void FormActivated(HWND window);
   friend class TForm;
+  friend class TFormWindow;
   friend class TApplicationWindow;
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -152,6 +152,27 @@ TEST_F(ShownMainForm, ArrowKeysMoveTheFocusOnlyAlongTheButtons) {
   }
 }
 
+TEST_F(ShownMainForm, BackFromTheTrayTheFocusIsOnGoToTrayAndEnterSendsItBack) {
+  MainWindowHandle = window_;
+  form_->bbGoTray.Click();
+  ASSERT_FALSE(IsWindowVisible(window_)) << "in the tray";
+  for (WORD key : {WORD{VK_RETURN}, WORD{VK_SPACE}}) {
+    SCOPED_TRACE(key == VK_RETURN ? "then Enter" : "then Space");
+    // The shell's left click on the icon.
+    PostMessageA(window_, TrayCallbackMessage, TrayIconId, WM_LBUTTONDOWN);
+    ASSERT_TRUE(gui_test::PumpUntil([this] { return GetFocus() == Control(form_->bbGoTray); }))
+        << "the focus is on " << gui_test::ClassOf(GetFocus()) << " \""
+        << gui_test::TextOf(GetFocus()) << "\"";
+    EXPECT_TRUE(IsWindowVisible(window_));
+    gui_test::SendKey(key);
+    EXPECT_TRUE(gui_test::PumpUntil([this] { return !IsWindowVisible(window_); }))
+        << "the key sent the window to the tray";
+  }
+  // No icon is left in the session's tray.
+  form_->SetTrayIcon(window_, TrayIconId, TrayCallbackMessage, KelmarCaption, false);
+  MainWindowHandle = nullptr;
+}
+
 TEST_F(ShownMainForm, SpeedButtonIsFlatDisabledAndCannotBeClicked) {
   HWND button = Control(form_->SpeedButton1);
   EXPECT_FALSE(IsWindowEnabled(button));
