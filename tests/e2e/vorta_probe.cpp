@@ -24,8 +24,8 @@
 //                                thread, or "|" when none has it
 //   vorta_probe spot             prints "<x> <y>": a screen point inside the
 //                                main form where nothing takes the mouse
-//                                (its client area's top-left corner, outside
-//                                every control)
+//                                (just inside its client area's top-left
+//                                corner, clear of every control)
 //   vorta_probe menu             prints "<x> <y>", the screen point just
 //                                inside the top-left corner of the
 //                                program's open popup menu
