@@ -12,6 +12,8 @@ TApplication* Application = nullptr;
 namespace {
 
 const char kWindowClass[] = "TApplication";
+// Posted by the application window to itself when it has got the focus.
+const UINT kPassFocusOn = WM_USER + 1;
 
 std::string WindowText(HWND window) {
   std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
@@ -26,6 +28,25 @@ std::string ExecutableBaseName() {
     name.erase(dot);
   }
   return name;
+}
+
+bool IsFormTakingInput(HWND application, HWND window) {
+  return window && GetWindow(window, GW_OWNER) == application && TForm::FromHandle(window) &&
+         IsWindowVisible(window) && IsWindowEnabled(window);
+}
+
+// The form that was active last when it is shown and takes input, else the
+// topmost form that does; nullptr when none does.
+HWND FormTakingInput(HWND application, HWND last_active) {
+  if (IsFormTakingInput(application, last_active)) {
+    return last_active;
+  }
+  for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+    if (IsFormTakingInput(application, window)) {
+      return window;
+    }
+  }
+  return nullptr;
 }
 
 bool StartupAsksMinimized() {
@@ -50,6 +71,8 @@ struct TApplication::Impl {
   // Started minimized: the main form is first shown when the user restores
   // the application.
   bool main_form_waits_for_restore = false;
+  // The window of the form that was activated last.
+  HWND last_active_form = nullptr;
   TApplication* previous = nullptr;
 };
 
@@ -88,6 +111,20 @@ class TApplicationWindow {
           return result;
         }
         break;
+      case WM_SETFOCUS:
+        // The application window is activated, and so takes the focus, when
+        // it is shown after a form, as on the way back from the tray; the
+        // keyboard belongs to the form, which takes it once this activation
+        // is over.
+        PostMessageA(window, kPassFocusOn, 0, 0);
+        break;
+      case kPassFocusOn:
+        if (GetFocus() == window) {
+          if (HWND form = FormTakingInput(window, impl.last_active_form)) {
+            SetActiveWindow(form);
+          }
+        }
+        return 0;
       case WM_CLOSE:
         // The task bar's close command closes the program as its main form
         // would.
@@ -189,6 +226,10 @@ void TApplication::AddForm(TForm* form) {
   if (!impl_->main_form) {
     impl_->main_form = form;
   }
+}
+
+void TApplication::FormActivated(HWND window) {
+  impl_->last_active_form = window;
 }
 
 void TApplication::ForgetForm(TForm* form) {

@@ -13,6 +13,18 @@ std::string WindowText(HWND window) {
   return text;
 }
 
+// The system's own procedure of the memo's edit window.
+WNDPROC edit_procedure = nullptr;
+
+// A multi-line edit that the dialog keys reach closes its window on Escape;
+// a memo closes nothing, so the key never gets to the edit.
+LRESULT CALLBACK MemoProcedure(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_KEYDOWN && wparam == VK_ESCAPE) {
+    return 0;
+  }
+  return CallWindowProcA(edit_procedure, window, msg, wparam, lparam);
+}
+
 }  // namespace
 
 TControl::TControl(TForm* owner, std::string name)
@@ -267,5 +279,8 @@ void TMemo::CreateHandle(HWND parent, HFONT font) {
     style |= ES_AUTOHSCROLL;
   }
   MakeWindow(parent, font, "EDIT", style, WS_EX_CLIENTEDGE);
+  // Every edit window has the same procedure, so one stored copy serves all.
+  edit_procedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MemoProcedure)));
   SetWindowTextA(handle_, text_.c_str());
 }

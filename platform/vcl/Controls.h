@@ -226,11 +226,11 @@ class TImage : public TControl {
 
 enum TAlign { alNone, alClient };
 
-// An editable multi-line text: Enter starts a new line; with WordWrap long
-// lines continue on the next visual line; ScrollBars ssVertical gives a
-// vertical scroll bar only. Align alClient fills the form's client area.
-// Description: Align, ScrollBars (ssNone, ssVertical), WordWrap (default
-// True), Lines.Strings.
+// An editable multi-line text: Enter starts a new line, Escape closes nothing
+// (the form it is on stays open); with WordWrap long lines continue on the
+// next visual line; ScrollBars ssVertical gives a vertical scroll bar only.
+// Align alClient fills the form's client area. Description: Align,
+// ScrollBars (ssNone, ssVertical), WordWrap (default True), Lines.Strings.
 class TMemo : public TControl {
  public:
   using TControl::TControl;

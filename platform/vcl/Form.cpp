@@ -120,6 +120,9 @@ class TFormWindow {
             impl.saved_focus = focus;
           }
         } else {
+          if (Application) {
+            Application->FormActivated(window);
+          }
           if (!HIWORD(m.WParam)) {
             RestoreFocus(form);
           }
@@ -137,10 +140,13 @@ class TFormWindow {
         m.Result = TRUE;
         return;
       case WM_NEXTDLGCTL: {
-        // The dialog keys of the message loop (Tab, Shift+Tab) land here.
+        // The dialog keys of the message loop land here: Tab and Shift+Tab
+        // ask for the next tab stop; an arrow key names the neighbouring
+        // control in its direction, tab stop or not, and the focus moves
+        // there only when it is one.
         HWND next = m.LParam ? reinterpret_cast<HWND>(m.WParam)
                              : GetNextDlgTabItem(window, GetFocus(), m.WParam != 0);
-        if (next) {
+        if (IsTabStop(form, next)) {
           SetFocus(next);
         }
         return;
@@ -174,6 +180,10 @@ class TFormWindow {
   static bool CanFocus(TForm& form, HWND control) {
     return control && IsWindow(control) && IsChild(form.impl_->window, control) &&
            IsWindowVisible(control) && IsWindowEnabled(control);
+  }
+
+  static bool IsTabStop(TForm& form, HWND control) {
+    return CanFocus(form, control) && (GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP);
   }
 
   static void RestoreFocus(TForm& form) {

@@ -43,6 +43,11 @@ class TControl;
 // bsSingle; bsDialog), BorderIcons ([biSystemMenu, biMinimize, biMaximize]),
 // Position (poDesigned, poScreenCenter), Font.Name, Font.Height and
 // ActiveControl; the form's colour is the system's button face.
+//
+// The keyboard: Tab and Shift+Tab move the focus round the tab stops in tab
+// order; an arrow key moves it to the neighbouring control only when that
+// one is a tab stop, and else leaves it where it is; Enter presses the button
+// that has the focus; Escape closes nothing.
 class TForm : public TComponent, public vcl::LayoutTarget {
  public:
   // The window's owner is the application window; a form has no task-bar
@@ -124,9 +129,12 @@ class TForm : public TComponent, public vcl::LayoutTarget {
 
 // The application: its hidden top-level window (class "TApplication", text =
 // title) owns the forms and carries the program's task-bar button; it is
-// made on the first call of Handle(). The program's own application exists
-// before main; constructing another one (a test does) makes that one the
-// current `Application` until it is destroyed.
+// made on the first call of Handle(). It never keeps the keyboard focus while
+// one of its forms is shown and takes input: it passes it on to such a form,
+// the one that was active last if it can, whose active control then has it.
+// The program's own application exists before main; constructing another
+// one (a test does) makes that one the current `Application` until it is
+// destroyed.
 class TApplication : public TComponent {
  public:
   TApplication();
@@ -174,7 +182,10 @@ class TApplication : public TComponent {
  private:
   void AddForm(TForm* form);
   void ForgetForm(TForm* form);
+  // A form's window has become the active window.
+  void FormActivated(HWND window);
   friend class TForm;
+  friend class TFormWindow;
   friend class TApplicationWindow;
   struct Impl;
   std::unique_ptr<Impl> impl_;

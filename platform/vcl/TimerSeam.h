@@ -1,5 +1,5 @@
 // The Windows call that starts a timer, replaceable so that a test can make
-// Windows run out of timers. Nothing but the timer and its test uses it.
+// Windows run out of timers. Nothing but the timer and tests use it.
 #pragma once
 
 #include <windows.h>

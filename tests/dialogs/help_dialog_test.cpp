@@ -1,6 +1,7 @@
 // The help dialog as "Справка" opens it: its frame, the memo that fills it,
 // the help text byte for byte, wrapping, typing that is not kept, the close
-// commands, and a screenshot kept for a person to look at.
+// commands and the key that closes nothing, and a screenshot kept for a
+// person to look at.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -220,6 +221,29 @@ TEST_F(HelpDialogTest, TheCloseCommandsCloseIt) {
     EXPECT_EQ(HelpDialog(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
   }
+}
+
+TEST_F(HelpDialogTest, EscapeClosesNothing) {
+  bool open_after_escape = false;
+  Steps steps;
+  steps
+      .When(
+          "the help dialog is active", [] { return Active(HelpDialog()); },
+          [] {
+            SendMessageA(HelpDialog()->Memo1.Handle(), EM_SETSEL, 0, 0);
+            gui_test::SendKey(VK_ESCAPE);
+            Type("Z");  // arrives once Escape has been dealt with
+          })
+      .When(
+          "the key after Escape has arrived",
+          [] { return HelpDialog() && TextOf(HelpDialog()->Memo1.Handle())[0] == 'z'; },
+          [&] {
+            open_after_escape = HelpDialog()->Visible();
+            PostMessageA(HelpDialog()->Handle(), WM_CLOSE, 0, 0);
+          });
+  PressHelp(steps);
+  EXPECT_TRUE(open_after_escape) << "Escape closed the dialog";
+  EXPECT_EQ(HelpDialog(), nullptr) << "the close command closes it";
 }
 
 TEST_F(HelpDialogTest, ScreenshotIsKept) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -210,6 +211,55 @@ TEST_F(SettingsDialogTest, FocusStartsOnSaveTabGoesRoundTheButtonsEscapeClosesNo
           });
   PressSettings(steps);
   EXPECT_EQ(focus, (std::vector<std::string>{"bbSave", "bbCancel", "bbSave"}));
+  EXPECT_EQ(InputPath(), "C:\\windows\\");
+}
+
+TEST_F(SettingsDialogTest, ArrowKeysMoveTheFocusOnlyBetweenTheTwoButtons) {
+  SetInputPath("C:\\windows\\");
+  // On the panel, the label or the speed button, Enter would press nothing.
+  gui_test::PressRecorder buttons;
+  const struct {
+    const char* from_name;
+    TBitBtn TSetsForm::*from;
+    gui_test::NamedKey key;
+    const char* to;
+  } moves[] = {
+      // The panel before "Сохранить" and the label after "Закрыть" are no
+      // tab stops.
+      {"bbSave", &TSetsForm::bbSave, gui_test::kUp, "bbSave"},
+      {"bbSave", &TSetsForm::bbSave, gui_test::kLeft, "bbSave"},
+      {"bbSave", &TSetsForm::bbSave, gui_test::kRight, "bbCancel"},
+      {"bbCancel", &TSetsForm::bbCancel, gui_test::kDown, "bbCancel"},
+      {"bbCancel", &TSetsForm::bbCancel, gui_test::kRight, "bbCancel"},
+      {"bbCancel", &TSetsForm::bbCancel, gui_test::kUp, "bbSave"},
+  };
+  Steps steps;
+  std::string waiting_for = "the settings dialog is active";
+  auto pressed_before = [&buttons](size_t count) {
+    return [&buttons, count] { return Active(SetsDialog()) && buttons.pressed.size() == count; };
+  };
+  steps.When(waiting_for, pressed_before(0), [&] {
+    buttons.Watch({&SetsDialog()->bbSave, &SetsDialog()->bbCancel});
+  });
+  waiting_for = "the buttons are watched";
+  for (size_t i = 0; i < std::size(moves); ++i) {
+    const auto& move = moves[i];
+    steps.When(waiting_for, pressed_before(i), [&move] {
+      SetFocus((SetsDialog()->*move.from).Handle());
+      gui_test::SendKey(move.key.code);
+      gui_test::SendKey(VK_RETURN);
+    });
+    waiting_for =
+        std::string("Enter pressing a button after ") + move.key.name + " from " + move.from_name;
+  }
+  steps.When(waiting_for, pressed_before(std::size(moves)),
+             [] { SetsDialog()->SetModalResult(mrCancel); });
+  PressSettings(steps);
+  std::vector<std::string> expected;
+  for (const auto& move : moves) {
+    expected.push_back(move.to);
+  }
+  EXPECT_EQ(buttons.pressed, expected);
   EXPECT_EQ(InputPath(), "C:\\windows\\");
 }
 

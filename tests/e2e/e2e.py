@@ -112,7 +112,7 @@ class Vorta:
         # Looking is harmless to repeat; now and then a Wine process hangs at
         # its start while the desktop process is busy, so a look that takes
         # too long is made again.
-        attempts = 3 if args[0] in ("state", "main", "tray-of") else 1
+        attempts = 3 if args[0] in ("state", "main", "tray-of", "focus", "spot", "menu") else 1
         for attempt in range(attempts):
             try:
                 result = subprocess.run([WINE_RUN, os.path.join(TEST_BIN, "vorta_probe.exe"), *args],
@@ -300,6 +300,66 @@ class TrayIcon(VortaTest):
             v.probe("tray", lparam)
         time.sleep(1)
         self.assertEqual(v.state(), {"app": 0, "main": 0, "tray": 1, "apps": 1})
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, check=True).stdout
+
+
+class TrayClick(VortaTest):
+    """The mouse on the icon where the shell shows it: under Xvfb, with no
+    desktop tray, Wine shows its own tray window, whose icons sit in a row of
+    squares as high as the window from its left edge. A click there reaches
+    the program only through the icon's owner window and callback message."""
+
+    TRAY_WINDOW = "^Wine System Tray$"
+
+    def click_icon(self, button, arrived, attempts=3):
+        """Clicks the first icon of the tray window with that mouse button
+        until `arrived()` holds. A click that finds no icon does nothing, so
+        clicking again is harmless."""
+        for _ in range(attempts):
+            tray = wait_until(lambda: xdotool("search", "--onlyvisible", "--name", self.TRAY_WINDOW).split())
+            self.assertTrue(tray, "the shell shows its tray window")
+            g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", tray[0]).split())
+            square = int(g["HEIGHT"])
+            xdotool("mousemove", str(int(g["X"]) + square // 2), str(int(g["Y"]) + square // 2),
+                    "click", str(button))
+            if wait_until(arrived, 10):
+                return
+        self.fail("%d clicks with button %d on the tray icon changed nothing" % (attempts, button))
+
+    def rest_pointer_on(self, spot):
+        # Keys go to the X window under the pointer, and from there to the
+        # window that has the focus in the program.
+        xdotool("mousemove", *spot.split())
+
+    def test_left_click_restores_the_window_and_the_keyboard_is_on_go_to_tray(self):
+        v = self.vorta("left")
+        v.start()
+        v.wait_in_tray()
+        for key in ("Return", "space"):
+            self.click_icon(1, lambda: v.state()["main"] == 1)
+            v.wait_state(app=1, main=1, tray=0)
+            self.assertEqual(v.probe("focus"), "Button|Свернуть", "the focus after the click (then %s)" % key)
+            if key == "Return":
+                v.screenshot("tray-click-restored")
+            self.rest_pointer_on(v.probe("spot"))
+            xdotool("key", key)
+            v.wait_in_tray()
+
+    def test_right_click_opens_the_menu_whose_exit_ends_the_program(self):
+        v = self.vorta("right")
+        v.start()
+        v.wait_in_tray()
+        main = v.probe("main")
+        self.click_icon(3, lambda: v.probe_ok("menu"))
+        v.screenshot("tray-click-menu")
+        self.assertEqual(v.state(), {"app": 0, "main": 0, "tray": 1, "apps": 1}, "the menu only opens")
+        self.rest_pointer_on(v.probe("menu"))
+        xdotool("key", "Down", "Return")
+        self.assertTrue(v.ended(), "its exit item ends the program")
+        self.assertEqual(v.probe("tray-of", main), "0", "the icon is removed at the end")
 
 
 class SecondInstance(VortaTest):

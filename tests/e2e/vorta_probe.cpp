@@ -23,6 +23,16 @@
 //                                (the command line would not carry them whole)
 //   vorta_probe main             prints the main form's window handle
 //   vorta_probe tray-of <hwnd>   1 when that window still has the tray icon
+//   vorta_probe focus            prints "<class>|<text>" of the window that
+//                                has the keyboard focus in the program's
+//                                thread, or "|" when none has it
+//   vorta_probe spot             prints "<x> <y>": a screen point inside the
+//                                main form where nothing takes the mouse
+//                                (just inside its client area's top-left
+//                                corner, clear of every control)
+//   vorta_probe menu             prints "<x> <y>", the screen point just
+//                                inside the top-left corner of the
+//                                program's open popup menu
 #include <windows.h>
 
 #include <shellapi.h>
@@ -80,22 +90,32 @@ bool TrayIconPresent(HWND owner) {
   return Shell_NotifyIconA(NIM_MODIFY, &data) != 0;
 }
 
-struct BoxSearch {
+struct ClassSearch {
+  const char* window_class;
   DWORD process;
-  HWND box = nullptr;
+  HWND found = nullptr;
 };
 
-BOOL CALLBACK FindBox(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<BoxSearch*>(param);
+BOOL CALLBACK FindOfClass(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<ClassSearch*>(param);
   char cls[64] = {};
   GetClassNameA(window, cls, sizeof(cls));
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  if (std::strcmp(cls, "#32770") == 0 && process == search->process && IsWindowVisible(window)) {
-    search->box = window;
+  if (std::strcmp(cls, search->window_class) == 0 && process == search->process &&
+      IsWindowVisible(window)) {
+    search->found = window;
     return FALSE;
   }
   return TRUE;
+}
+
+// A visible top-level window of that class of the process that owns `main`.
+HWND ProgramWindowOfClass(HWND main, const char* window_class) {
+  ClassSearch search{window_class, 0};
+  GetWindowThreadProcessId(main, &search.process);
+  EnumWindows(FindOfClass, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 BOOL CALLBACK BoxText(HWND child, LPARAM param) {
@@ -162,6 +182,34 @@ int main(int argc, char** argv) {
   if (!vorta.main) {
     return Fail("no running Vorta main form");
   }
+  if (command == "focus") {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(vorta.main, nullptr), &info)) {
+      return Fail("cannot read the program's focus");
+    }
+    char cls[64] = {};
+    if (info.hwndFocus) {
+      GetClassNameA(info.hwndFocus, cls, sizeof(cls));
+    }
+    std::printf("%s|%s\n", cls, info.hwndFocus ? TextOf(info.hwndFocus).c_str() : "");
+    return 0;
+  }
+  if (command == "spot") {
+    POINT corner{2, 2};
+    ClientToScreen(vorta.main, &corner);
+    std::printf("%ld %ld\n", static_cast<long>(corner.x), static_cast<long>(corner.y));
+    return 0;
+  }
+  if (command == "menu") {
+    HWND menu = ProgramWindowOfClass(vorta.main, "#32768");
+    RECT frame{};
+    if (!menu || !GetWindowRect(menu, &frame)) {
+      return Fail("no open menu");
+    }
+    std::printf("%ld %ld\n", static_cast<long>(frame.left + 2), static_cast<long>(frame.top + 2));
+    return 0;
+  }
   if (command == "main") {
     std::printf("%lu\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(vorta.main)));
     return 0;
@@ -201,16 +249,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "errorbox") {
-    BoxSearch search;
-    GetWindowThreadProcessId(vorta.main, &search.process);
-    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-    if (!search.box) {
+    HWND box = ProgramWindowOfClass(vorta.main, "#32770");
+    if (!box) {
       return Fail("no message box");
     }
     std::string text;
-    EnumChildWindows(search.box, BoxText, reinterpret_cast<LPARAM>(&text));
-    std::printf("%s|%s\n", TextOf(search.box).c_str(), text.c_str());
-    PostMessageA(search.box, WM_COMMAND, IDOK, 0);
+    EnumChildWindows(box, BoxText, reinterpret_cast<LPARAM>(&text));
+    std::printf("%s|%s\n", TextOf(box).c_str(), text.c_str());
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
     return 0;
   }
   if (command == "click" && argc == 3) {

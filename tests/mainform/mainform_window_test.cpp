@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GuiTestSupport.h"
 #include "Main.h"
@@ -117,6 +118,59 @@ TEST_F(ShownMainForm, TabOrderAndFocus) {
     EXPECT_EQ(GetNextDlgTabItem(window_, Control(*order[i]), FALSE), Control(*order[i + 1]))
         << "after " << order[i]->Name();
   }
+}
+
+TEST_F(ShownMainForm, ArrowKeysMoveTheFocusOnlyAlongTheButtons) {
+  // Off the buttons, on a label, Enter would press nothing.
+  gui_test::PressRecorder buttons;
+  buttons.Watch({&form_->bbHelp, &form_->bbSet, &form_->bbGoTray, &form_->bbExit});
+  const struct {
+    const TButton& from;
+    gui_test::NamedKey key;
+    const char* to;
+  } moves[] = {
+      {form_->bbHelp, gui_test::kDown, "bbSet"},
+      {form_->bbSet, gui_test::kDown, "bbGoTray"},
+      {form_->bbGoTray, gui_test::kRight, "bbExit"},
+      // The labels come after the last button and before the first.
+      {form_->bbExit, gui_test::kDown, "bbExit"},
+      {form_->bbExit, gui_test::kRight, "bbExit"},
+      {form_->bbExit, gui_test::kUp, "bbGoTray"},
+      {form_->bbSet, gui_test::kLeft, "bbHelp"},
+      {form_->bbHelp, gui_test::kUp, "bbHelp"},
+      {form_->bbHelp, gui_test::kLeft, "bbHelp"},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.key.name + (" from " + move.from.Name()));
+    SetFocus(Control(move.from));
+    buttons.pressed.clear();
+    gui_test::SendKey(move.key.code);
+    gui_test::SendKey(VK_RETURN);
+    ASSERT_TRUE(gui_test::PumpUntil([&] { return !buttons.pressed.empty(); }))
+        << "Enter pressed nothing: the focus left the buttons";
+    EXPECT_EQ(buttons.pressed, std::vector<std::string>{move.to});
+  }
+}
+
+TEST_F(ShownMainForm, BackFromTheTrayTheFocusIsOnGoToTrayAndEnterSendsItBack) {
+  MainWindowHandle = window_;
+  form_->bbGoTray.Click();
+  ASSERT_FALSE(IsWindowVisible(window_)) << "in the tray";
+  for (WORD key : {WORD{VK_RETURN}, WORD{VK_SPACE}}) {
+    SCOPED_TRACE(key == VK_RETURN ? "then Enter" : "then Space");
+    // The shell's left click on the icon.
+    PostMessageA(window_, TrayCallbackMessage, TrayIconId, WM_LBUTTONDOWN);
+    ASSERT_TRUE(gui_test::PumpUntil([this] { return GetFocus() == Control(form_->bbGoTray); }))
+        << "the focus is on " << gui_test::ClassOf(GetFocus()) << " \""
+        << gui_test::TextOf(GetFocus()) << "\"";
+    EXPECT_TRUE(IsWindowVisible(window_));
+    gui_test::SendKey(key);
+    EXPECT_TRUE(gui_test::PumpUntil([this] { return !IsWindowVisible(window_); }))
+        << "the key sent the window to the tray";
+  }
+  // No icon is left in the session's tray.
+  form_->SetTrayIcon(window_, TrayIconId, TrayCallbackMessage, KelmarCaption, false);
+  MainWindowHandle = nullptr;
 }
 
 TEST_F(ShownMainForm, SpeedButtonIsFlatDisabledAndCannotBeClicked) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,72 @@ TEST(ApplicationWindow, MinimizingTwiceDoesNothingTheSecondTime) {
   application.Minimize();
   EXPECT_TRUE(IsIconic(window));
   EXPECT_FALSE(IsWindowVisible(window)) << "a minimized, hidden application stays hidden";
+}
+
+TEST(ApplicationWindow, PassesTheFocusOnToAFormThatIsShownAndTakesInput) {
+  TApplication application;
+  HWND window = application.Handle();
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  TTestForm form(&application);
+  TDialogForm dialog(&application);
+  dialog.Handle();  // its controls' windows, which the cases name, exist from here
+  form.Show();
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == form.Button2.Handle(); }))
+      << "the active control has the focus when the form is shown";
+  // Posted after the steps of a case, so handled once all that they set off
+  // is over.
+  bool settled = false;
+  form.BindMessage(kCountedMessage, [&settled](TMessage&) { settled = true; });
+
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    HWND focus;
+  } cases[] = {
+      {"the form shown again, then the application window (back from the tray)",
+       [&] {
+         application.Minimize();
+         ShowWindow(form.Handle(), SW_HIDE);
+         ShowWindow(window, SW_HIDE);
+         ShowWindow(form.Handle(), SW_RESTORE);
+         ShowWindow(window, SW_SHOW);
+       },
+       form.Button2.Handle()},
+      {"the application window activated over the form: its own focus comes back",
+       [&] {
+         SetFocus(form.Button1.Handle());
+         SetActiveWindow(window);
+       },
+       form.Button1.Handle()},
+      {"a second form, activated last",
+       [&] {
+         dialog.Show();
+         SetActiveWindow(window);
+       },
+       dialog.bbSave.Handle()},
+      {"the form activated last takes no input",
+       [&] {
+         EnableWindow(dialog.Handle(), FALSE);
+         SetActiveWindow(window);
+       },
+       form.Button1.Handle()},
+      {"no form shown: the application window keeps it",
+       [&] {
+         dialog.Hide();
+         form.Hide();
+         SetActiveWindow(window);
+       },
+       window},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    settled = false;
+    PostMessageA(form.Handle(), kCountedMessage, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return settled && GetFocus() == c.focus; }))
+        << "the focus is on " << gui_test::ClassOf(GetFocus()) << " \""
+        << gui_test::TextOf(GetFocus()) << "\"";
+  }
 }
 
 TEST(ApplicationRun, CreatesShowsActivatesAndEndsWhenTheMainFormCloses) {

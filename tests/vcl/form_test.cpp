@@ -5,6 +5,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Controls.h"
 #include "GuiTestSupport.h"
 #include "SysUtils.h"
@@ -114,6 +117,58 @@ TEST_F(ShownForm, TabMovesTheFocusEnterPressesEscapeClosesNothing) {
   EXPECT_EQ(focus[1], dialog.bbSave.Handle()) << "Tab twice goes round the two buttons";
   EXPECT_TRUE(visible_after_escape);
   EXPECT_EQ(pressed, (std::vector<std::string>{"save", "cancel"}));
+}
+
+TEST_F(ShownForm, ArrowKeysMoveTheFocusOnlyToANeighbouringTabStop) {
+  TDialogForm dialog(&application_);
+  dialog.Show();
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog.Handle(); }));
+  // On the panel or the label, Enter would press nothing.
+  gui_test::PressRecorder buttons;
+  buttons.Watch({&dialog.bbSave, &dialog.bbCancel});
+  const struct {
+    TBitBtn* from;
+    gui_test::NamedKey key;
+    const char* to;
+  } moves[] = {
+      // The panel before bbSave and the label after bbCancel are no tab stops.
+      {&dialog.bbSave, gui_test::kUp, "bbSave"},
+      {&dialog.bbSave, gui_test::kLeft, "bbSave"},
+      {&dialog.bbSave, gui_test::kDown, "bbCancel"},
+      {&dialog.bbSave, gui_test::kRight, "bbCancel"},
+      {&dialog.bbCancel, gui_test::kDown, "bbCancel"},
+      {&dialog.bbCancel, gui_test::kRight, "bbCancel"},
+      {&dialog.bbCancel, gui_test::kUp, "bbSave"},
+      {&dialog.bbCancel, gui_test::kLeft, "bbSave"},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.key.name + (" from " + move.from->Name()));
+    SetFocus(move.from->Handle());
+    buttons.pressed.clear();
+    SendKey(move.key.code);
+    SendKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !buttons.pressed.empty(); }))
+        << "Enter pressed nothing: the focus left the buttons";
+    EXPECT_EQ(buttons.pressed, std::vector<std::string>{move.to});
+  }
+}
+
+TEST_F(ShownForm, EscapeInAMemoClosesNothing) {
+  TMemoForm dialog(nullptr);
+  bool visible_after_escape = false;
+  Later([&dialog] { return dialog.Visible() && GetForegroundWindow() == dialog.Handle(); },
+        [&] {
+          SendMessageA(dialog.Memo1.Handle(), EM_SETSEL, 0, 0);
+          SendKey(VK_ESCAPE);
+          SendKey('X');  // typed once Escape has been dealt with
+          Later([&] { return TextOf(dialog.Memo1.Handle()).compare(0, 1, "x") == 0; },
+                [&] {
+                  visible_after_escape = dialog.Visible();
+                  PostMessageA(dialog.Handle(), WM_CLOSE, 0, 0);
+                });
+        });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  EXPECT_TRUE(visible_after_escape) << "Escape closed the form";
 }
 
 TEST_F(ShownForm, PopupMenuRunsTheChosenItemBeforeItReturns) {

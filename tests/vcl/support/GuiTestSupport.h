@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -185,6 +186,28 @@ inline void SendKey(WORD key) {
   input[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, input, sizeof(INPUT));
 }
+
+// A key with the name a failure message shows for it.
+struct NamedKey {
+  const char* name;
+  WORD code;
+};
+constexpr NamedKey kUp{"Up", VK_UP};
+constexpr NamedKey kDown{"Down", VK_DOWN};
+constexpr NamedKey kLeft{"Left", VK_LEFT};
+constexpr NamedKey kRight{"Right", VK_RIGHT};
+
+// Records the presses of buttons by name, in place of what their OnClick
+// did. Enter presses the button that has the focus, so a key followed by
+// Enter tells through the button pressed where the key took the focus.
+struct PressRecorder {
+  void Watch(std::initializer_list<TButton*> buttons) {
+    for (TButton* button : buttons) {
+      button->OnClick = [this, button](TObject*) { pressed.push_back(button->Name()); };
+    }
+  }
+  std::vector<std::string> pressed;
+};
 
 // A left click at a point of a window's client area.
 inline void ClickAt(HWND window, int x, int y) {
