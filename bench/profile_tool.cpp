@@ -114,7 +114,7 @@ void ProfileFill(TMainForm& form, const std::string& report, int& max_width) {
   max_width = 0;
   for (int i = 0; i < lines.Count(); ++i) {
     look.Start();
-    const std::string& line = lines[i];
+    const std::string line = lines[i];
     const bool form_feed = Pos("\x0C", line) > 0;
     if (!form_feed && static_cast<int>(line.size()) > max_width) {
       max_width = static_cast<int>(line.size());

@@ -48,7 +48,7 @@ bool TMainForm::FillTable(int& MaxWidth) {
 
   const int count = lines.Count();
   for (int i = 0; i < count; ++i) {
-    const std::string& line = lines[i];
+    const std::string line = lines[i];
     if (Pos("\x0C", line) > 0) {
       continue;
     }
