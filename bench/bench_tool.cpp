@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
   }
   try {
     TMainForm form(nullptr);
-    TMainFormTestAccess::PlaceScratchTable(form);
-    TMainFormTestAccess::SetInput(form, IncludeTrailingBackslash(argv[1]), argv[2]);
+    TMainFormTestAccess::PlaceJob(form, argv[1], argv[2]);
     // The phases run by hand here: no tick may start a job in between.
     form.Timer.SetEnabled(false);
     Report("start", Now());

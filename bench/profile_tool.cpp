@@ -210,8 +210,7 @@ int main(int argc, char** argv) {
   }
   try {
     TMainForm form(nullptr);
-    TMainFormTestAccess::PlaceScratchTable(form);
-    TMainFormTestAccess::SetInput(form, IncludeTrailingBackslash(argv[1]), argv[2]);
+    TMainFormTestAccess::PlaceJob(form, argv[1], argv[2]);
     form.Timer.SetEnabled(false);
     const std::string report = IncludeTrailingBackslash(argv[1]) + argv[2];
 

@@ -21,10 +21,7 @@ int PointsToDevice(double points, int dpi) {
   return std::max(1, static_cast<int>(std::floor(points * dpi / 72.0 + 0.5)));
 }
 
-}  // namespace
-
-namespace {
-
+// The body text is gathered in blocks of this size.
 const size_t kBodyBlock = 1 << 20;
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "Main.h"
 #include "MainFormAccess.h"
-#include "SysUtils.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {
@@ -18,8 +17,7 @@ int main(int argc, char** argv) {
   }
   try {
     TMainForm form(nullptr);
-    TMainFormTestAccess::PlaceScratchTable(form);
-    TMainFormTestAccess::SetInput(form, IncludeTrailingBackslash(argv[1]), argv[2]);
+    TMainFormTestAccess::PlaceJob(form, argv[1], argv[2]);
     TMainFormTestAccess::SetPrintCopies(form, std::atoi(argv[3]));
     for (int tick = std::atoi(argv[4]); tick > 0; --tick) {
       form.TimerTimer(nullptr);

@@ -22,4 +22,10 @@ class TMainFormTestAccess {
     form.DbfTable.SetFilePath(ApplicationFolder());
     form.DbfTable.SetTableName("vorta.dat");
   }
+  // A form set up for print jobs on FOLDER\FILE as a tool's command line
+  // gives them, with the scratch table beside the tool.
+  static void PlaceJob(TMainForm& form, const std::string& folder, const std::string& file) {
+    PlaceScratchTable(form);
+    SetInput(form, IncludeTrailingBackslash(folder), file);
+  }
 };
